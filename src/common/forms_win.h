@@ -1,0 +1,33 @@
+// The program's top-level windows ("forms") and the message loop that drives
+// them. The process lives as long as one form is open.
+#pragma once
+#include <windows.h>
+
+namespace pellow {
+
+struct FormHooks {
+  // Tab, Enter and Esc move between the form's controls like in a dialog box.
+  bool dialog_keys = false;
+  // Sees every keyboard message meant for the form or one of its controls
+  // before they do; it does not consume it.
+  void (*key_preview)(HWND form, const MSG& msg) = nullptr;
+};
+
+// A form counts from its creation (call from WM_CREATE) to its destruction
+// (call from WM_NCDESTROY).
+void RegisterForm(HWND form, FormHooks hooks = {});
+void UnregisterForm(HWND form);
+int OpenForms();
+
+// Sends one message through the hooks of the form it belongs to; true when it
+// was handled as a dialog key and must not be dispatched.
+bool PreTranslateFormMessage(MSG& msg);
+
+// Runs until the last form is gone (or WM_QUIT); returns the exit code.
+int RunMessageLoop();
+
+// Handles the messages that are waiting, then returns (used by tests and by
+// waits that must keep windows alive).
+void PumpMessages();
+
+}  // namespace pellow

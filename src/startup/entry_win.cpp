@@ -1,0 +1,16 @@
+// Pellow.scr's entry point.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "common/forms_win.h"
+#include "common/text_win.h"
+#include "startup/command_line.h"
+#include "startup/startup_win.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&icc);
+  const std::string full = pellow::Narrow(::GetCommandLineW());
+  pellow::StartUp(pellow::ArgumentsOf(full));
+  return pellow::RunMessageLoop();
+}

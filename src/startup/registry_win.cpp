@@ -1,0 +1,109 @@
+#include "startup/registry_win.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/handles_win.h"
+#include "common/text_win.h"
+
+namespace pellow {
+
+bool ReadKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text) {
+  HKEY raw = nullptr;
+  if (::RegOpenKeyExA(root, path.c_str(), 0, kSettingsAccess, &raw) != ERROR_SUCCESS) {
+    text.clear();
+    return false;
+  }
+  UniqueKey key(raw);
+  BYTE buffer[1024];
+  DWORD size = sizeof buffer;
+  DWORD type = 0;
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, buffer, &size) != ERROR_SUCCESS) {
+    text.clear();
+    return false;
+  }
+  if (size > 0 && buffer[size - 1] == 0) --size;
+  if (type == REG_SZ) {
+    text.assign(reinterpret_cast<const char*>(buffer), size);
+  } else if (type == REG_DWORD) {
+    DWORD v = 0;
+    if (size >= sizeof v) std::memcpy(&v, buffer, sizeof v);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "&h%lX", static_cast<unsigned long>(v));
+    text = hex;
+  }
+  return true;
+}
+
+bool WriteKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text) {
+  HKEY raw = nullptr;
+  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kSettingsAccess, nullptr,
+                        &raw, nullptr) != ERROR_SUCCESS)
+    return false;
+  UniqueKey key(raw);
+  if (text.empty()) text.assign(1, ' ');
+  return ::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+
+std::optional<std::string> ReadAppText(const std::string& name, std::optional<std::string> sub_key,
+                                       bool machine_wide) {
+  HKEY root = machine_wide ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  std::string sub;
+  if (sub_key) {
+    size_t i = sub_key->find_first_not_of(" \\");
+    if (i != std::string::npos) sub = sub_key->substr(i);
+  }
+  if (sub.empty()) sub = ProgramName();
+  std::string path = "Software\\Talvin\\";
+  path += sub;
+  HKEY raw = nullptr;
+  ::RegOpenKeyExA(root, path.c_str(), 0, kAppAccess, &raw);
+  UniqueKey key(raw);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (!key || ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  if (type != REG_SZ) return std::string(kNotTextMessage);
+  std::string data(size, '\0');
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size) != ERROR_SUCCESS)
+    return std::string();
+  data.resize(size);
+  if (!data.empty() && data.back() == '\0') data.pop_back();
+  return data;
+}
+
+LONG WriteValueText(HKEY root, const std::string& path, const std::string& name, const std::string& text) {
+  HKEY raw = nullptr;
+  ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kAppAccess, nullptr, &raw, nullptr);
+  UniqueKey key(raw);
+  return ::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+}
+
+namespace {
+
+std::string ModulePath() {
+  char path[MAX_PATH * 2] = {};
+  DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, n);
+}
+
+}  // namespace
+
+std::string ProgramName() {
+  std::string p = ModulePath();
+  size_t slash = p.find_last_of("\\/");
+  std::string file = slash == std::string::npos ? p : p.substr(slash + 1);
+  size_t dot = file.find_last_of('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+std::string ProgramFolder() {
+  std::string p = ModulePath();
+  size_t slash = p.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : p.substr(0, slash);
+}
+
+}  // namespace pellow

@@ -1,0 +1,95 @@
+#include "startup/startup_win.h"
+
+#include <string>
+
+#include "common/handles_win.h"
+#include "common/text.h"
+#include "common/text_win.h"
+#include "password/guard_win.h"
+#include "password/password_dialog_win.h"
+#include "saver/saver_window_win.h"
+#include "setup/settings_dialog_win.h"
+#include "startup/command_line.h"
+#include "startup/globals.h"
+#include "startup/registry_win.h"
+#include "startup/settings_store_win.h"
+
+namespace pellow {
+namespace {
+
+// Every saver and preview instance holds this mutex; one that finds it already
+// held ends at once.
+bool AnotherInstanceRuns() {
+  static UniqueHandle mutex;
+  static bool existed = false;
+  if (!mutex) {
+    mutex.reset(::CreateMutexW(nullptr, FALSE, L"Pellow.ScreenSaver.Instance"));
+    existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
+  }
+  return existed;
+}
+
+void CountStart() {
+  const std::string name = ProgramName();
+  std::optional<std::string> n = ReadAppText(name, "Talvin", true);
+  WriteValueText(HKEY_LOCAL_MACHINE, "Software\\Talvin\\Talvin\\", name,
+                 DecimalText(NextStartCount(n.value_or(std::string()))));
+}
+
+void StartFullScreen() {
+  if (AnotherInstanceRuns()) return;
+  CountStart();
+  if (Voir == "oui") RecordIntrusion();
+  LoadSettings();
+  ClearEmptyPassword(Settings);
+  if (Settings.PassActif) SetStartupGuard(true);
+  RunMode = kRunModeFullScreen;
+  int previous = 0;
+  ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(-1), &previous, 0);
+  RECT r{};
+  ::GetWindowRect(::GetDesktopWindow(), &r);
+  ScreenRect = {r.left, r.top, r.right, r.bottom};
+  HWND saver = LoadSaverWindow();
+  if (!saver) return;
+  ::ShowWindow(saver, SW_SHOW);
+  ::SetWindowPos(saver, HWND_TOPMOST, 0, 0, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+}
+
+void StartPreview(const std::string& working_copy) {
+  if (AnotherInstanceRuns()) return;
+  RunMode = kRunModePreview;
+  PreviewParent = reinterpret_cast<HWND>(static_cast<intptr_t>(HostWindowFromCommandLine(working_copy)));
+  // Without a live host there is nothing to draw into: end quietly instead of
+  // running invisible.
+  if (!::IsWindow(PreviewParent)) return;
+  RECT r{};
+  ::GetClientRect(PreviewParent, &r);
+  ScreenRect = {r.left, r.top, r.right, r.bottom};
+  HWND saver = LoadSaverWindow();
+  if (!saver) return;
+  ::SetWindowTextW(saver, L"Preview");
+  LONG style = ::GetWindowLongA(saver, GWL_STYLE);
+  ::SetWindowLongA(saver, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
+  ::SetParent(saver, PreviewParent);
+  ::SetWindowLongA(saver, GWL_HWNDPARENT, static_cast<LONG>(reinterpret_cast<intptr_t>(PreviewParent)));
+  ::SetWindowPos(saver, HWND_TOP, 0, 0, ScreenRect.right, ScreenRect.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+}  // namespace
+
+void StartUp(std::string_view raw) {
+  PassFormFromSetup = false;
+  Voir.clear();
+  ReadKeyText(HKEY_CURRENT_USER, kSettingsKey, "Voir", Voir);
+  const std::string working = WorkingCopy(raw);
+  switch (SwitchOf(working)) {
+    case RunSwitch::FullScreen: StartFullScreen(); break;
+    case RunSwitch::Preview: StartPreview(working); break;
+    case RunSwitch::Settings: ShowSettingsDialog(); break;
+    case RunSwitch::PasswordChange: ShowPasswordDialog(); break;
+    case RunSwitch::Unknown: ShowMessage(nullptr, UnknownSwitchMessage(raw)); break;
+  }
+}
+
+}  // namespace pellow
