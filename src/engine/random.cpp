@@ -1,0 +1,24 @@
+#include "engine/random.h"
+
+#include <chrono>
+#include <random>
+
+namespace pellow {
+namespace {
+
+std::mt19937& Generator() {
+  static std::mt19937 gen(static_cast<uint32_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  return gen;
+}
+
+}  // namespace
+
+float Rnd() {
+  // 24 random bits: every value a float in [0, 1) can hold with an even step.
+  return static_cast<float>(Generator()() >> 8) * (1.0f / 16777216.0f);
+}
+
+void Randomize(uint32_t seed) { Generator().seed(seed); }
+
+}  // namespace pellow
