@@ -1,0 +1,81 @@
+// Drawing a bitmap with a transparent colour, and stretching one.
+//
+// Two ways give the same pixels: PaintTransparent, the plain masked blit that
+// builds its masks and work bitmaps at every call (kept as the reference, for
+// tests and benchmarks), and MaskedBlitter, which builds them once per sprite
+// and only blits at each frame (what the saver draws with).
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "common/handles_win.h"
+
+namespace pellow {
+
+// Copies the Width x Height block at (SourceX, SourceY) of SourceBitmap to
+// (DestX, DestY) of DestDC; pixels of colour TransColor show the same block of
+// BackDC instead (BackDC null: DestDC itself). Width or Height 0 means the
+// bitmap's full width or height. DestDC is written once; SourceBitmap is left
+// as it was (it is changed and restored on the way).
+void PaintTransparent(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY,
+                      int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY, HDC BackDC);
+
+// The same, the transparent pixels showing black (the blank background).
+void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX,
+                               int32_t DestY, int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY);
+
+// A new bitmap of the source's format: hSource stretched by the two factors
+// (each size rounded to the nearest, halves to even).
+UniqueBitmap ScaleBitmap(HDC hDC, HBITMAP hSource, float FactorX, float FactorY);
+
+// The masked blit of one sprite with everything made once: a monochrome mask
+// of the transparent pixels, a copy of the bitmap with those pixels blacked,
+// and a work bitmap of one frame. Each frame is then four or five blits and no
+// GDI object is made; the pixels are those PaintTransparent gives.
+class MaskedBlitter {
+ public:
+  MaskedBlitter() = default;
+  MaskedBlitter(const MaskedBlitter&) = delete;
+  MaskedBlitter& operator=(const MaskedBlitter&) = delete;
+  ~MaskedBlitter() { Release(); }
+
+  // Makes (or remakes, when any argument changed since the last call) the
+  // masks of SourceBitmap and a frame of Width x Height compatible with DestDC.
+  void Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width, int32_t Height);
+
+  // Draws the frame at (SourceX, SourceY) to (DestX, DestY) of the DC given to
+  // Prepare, the transparent pixels showing BackDC (null: the destination
+  // itself) or, with overBlack, black.
+  void Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t SourceY, HDC BackDC, bool overBlack);
+
+  // Frees every object made (also done by the destructor).
+  void Release();
+
+  bool Ready() const { return static_cast<bool>(work_); }
+
+ private:
+  HDC dest_ = nullptr;
+  HBITMAP source_ = nullptr;
+  COLORREF trans_ = 0;
+  int32_t width_ = 0, height_ = 0;
+
+  // The background surface last painted from, and its size when it is a
+  // memory DC (0 x 0 when unknown): a frame that reaches past it needs its
+  // work bitmap cleared first.
+  HDC back_ = nullptr;
+  int32_t backW_ = 0, backH_ = 0;
+
+  // Each bitmap is selected into its DC for the blitter's life; a guard puts
+  // the DC's first bitmap back before the bitmap and then the DC are deleted.
+  UniqueDC maskDC_, spriteDC_, workDC_;
+  UniqueBitmap mask_, sprite_, work_;
+  SelectGuard maskSel_, spriteSel_, workSel_;
+};
+
+// Which way ssSprite::DrawNext draws: the saver's fast path, or the plain
+// routine at every frame (for comparison and benchmarks).
+enum class DrawPath { Fast, Literal };
+inline DrawPath SpriteDrawPath = DrawPath::Fast;
+
+}  // namespace pellow

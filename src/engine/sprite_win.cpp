@@ -1,0 +1,71 @@
+// ssSprite: one logo that draws, moves and collides.
+#include "engine/sprite_win.h"
+
+#include "engine/motion.h"
+#include "engine/paint_win.h"
+#include "engine/sprite_impl_win.h"
+#include "engine/strips.h"
+#include "startup/globals.h"
+
+namespace pellow {
+
+ssSprite::ssSprite() : impl(std::make_unique<Impl>()) {}
+ssSprite::~ssSprite() = default;
+
+void ssSprite::AutoMove() {
+  DrawNext(X, Y);
+  const bool collided = ResolveCollision();
+  if (!collided) UpdatePosition();
+}
+
+bool ssSprite::CollisionTest(const ssSprite& Sprite) const { return pellow::CollisionTest(*this, Sprite); }
+
+bool ssSprite::ResolveCollision() { return pellow::ResolveCollision(Sprites, *this); }
+
+void ssSprite::UpdatePosition() { pellow::UpdatePosition(*this); }
+
+void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
+  const FrameOrigin src = FrameOriginOf(bmpIdx, xUnits, yUnits, SprtW, SprtH);
+  const bool fast = SpriteDrawPath == DrawPath::Fast;
+  if (fast) impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight);
+
+  // The frame at (PosX, PosY), its transparent pixels showing `back` (null:
+  // what the window shows there) or black.
+  auto paint = [&](HDC back, bool overBlack) {
+    if (fast) {
+      impl->blitter.Paint(PosX, PosY, src.SrcX, src.SrcY, back, overBlack);
+    } else if (overBlack) {
+      PaintTransparentOverBlack(DestHDC, hBitmap, MASKCOLOR, PosX, PosY, uWidth, uHeight, src.SrcX, src.SrcY);
+    } else {
+      PaintTransparent(DestHDC, hBitmap, MASKCOLOR, PosX, PosY, uWidth, uHeight, src.SrcX, src.SrcY, back);
+    }
+  };
+
+  if (TRACERS) {
+    // Nothing is restored: every image stays, and the new one shows the old
+    // ones through its transparent pixels.
+    paint(nullptr, false);
+  } else {
+    // On the blank background the window shows black, not the snapshot: the
+    // frame goes over black and the strips are restored in black.
+    const bool blank = Settings.Blank;
+    const UncoveredStrips strips = ComputeStrips(impl->PrevX, impl->PrevY, PosX, PosY, uWidth, uHeight);
+    paint(blank ? nullptr : hDisplayBack, blank);
+    if (PosX != impl->PrevX || PosY != impl->PrevY) {
+      for (const Strip& s : {strips.vertical, strips.horizontal}) {
+        if (s.Empty()) continue;
+        if (blank) {
+          ::PatBlt(DestHDC, s.x, s.y, s.width, s.height, BLACKNESS);
+        } else {
+          ::BitBlt(DestHDC, s.x, s.y, s.width, s.height, hDisplayBack, s.x, s.y, SRCCOPY);
+        }
+      }
+    }
+  }
+
+  impl->PrevX = PosX;
+  impl->PrevY = PosY;
+  bmpIdx = NextFrame(bmpIdx, idxMin, idxMax);
+}
+
+}  // namespace pellow
