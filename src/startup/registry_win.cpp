@@ -22,12 +22,14 @@ bool ReadKeyText(HKEY root, const std::string& path, const std::string& name, st
     text.clear();
     return false;
   }
+  const DWORD stored_size = size;
   if (size > 0 && buffer[size - 1] == 0) --size;
   if (type == REG_SZ) {
     text.assign(reinterpret_cast<const char*>(buffer), size);
   } else if (type == REG_DWORD) {
+    // The number's own bytes, whatever the NUL rule above dropped.
     DWORD v = 0;
-    if (size >= sizeof v) std::memcpy(&v, buffer, sizeof v);
+    if (stored_size >= sizeof v) std::memcpy(&v, buffer, sizeof v);
     char hex[16];
     std::snprintf(hex, sizeof hex, "&h%lX", static_cast<unsigned long>(v));
     text = hex;

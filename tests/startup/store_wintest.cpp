@@ -1,0 +1,206 @@
+// The registry routines and the settings store against Wine's real registry.
+#include <gtest/gtest.h>
+
+#include "password/encoding.h"
+#include "password/guard_win.h"
+#include "startup/globals.h"
+#include "startup/registry_win.h"
+#include "startup/settings_store_win.h"
+
+namespace pellow {
+namespace {
+
+constexpr char kTestKey[] = "SOFTWARE\\Talvin\\ScreenSaver";
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override { Clean(); }
+  static void Clean() {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin");
+    ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Talvin");
+    HKEY k;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+      ::RegDeleteValueA(k, kGuardValue);
+      ::RegCloseKey(k);
+    }
+  }
+  static void Put(HKEY root, const char* path, const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY k;
+    ASSERT_EQ(::RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExA(k, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    ::RegCloseKey(k);
+  }
+  static void PutText(const char* name, const std::string& text) {
+    Put(HKEY_CURRENT_USER, kTestKey, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+  }
+  // The raw bytes of a value, or "<missing>".
+  static std::string Raw(HKEY root, const char* path, const char* name) {
+    HKEY k;
+    if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return "<missing>";
+    char buf[4096];
+    DWORD size = sizeof buf, type = 0;
+    LONG r = ::RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    ::RegCloseKey(k);
+    if (r != ERROR_SUCCESS) return "<missing>";
+    return std::string(buf, size);
+  }
+};
+
+TEST_F(Store, ReadKeyTextByValueType) {
+  std::string t = "before";
+  EXPECT_FALSE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "SpriteCount", t)) << "no key";
+  EXPECT_EQ(t, "");
+
+  PutText("Text", "héllo");
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Text", t));
+  EXPECT_EQ(t, "héllo");
+
+  t = "before";
+  EXPECT_FALSE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Missing", t)) << "no value";
+  EXPECT_EQ(t, "");
+
+  DWORD v = 0x1E;
+  Put(HKEY_CURRENT_USER, kTestKey, "Dword", REG_DWORD, &v, sizeof v);
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Dword", t));
+  EXPECT_EQ(t, "&h1E");
+
+  Put(HKEY_CURRENT_USER, kTestKey, "NoNul", REG_SZ, "abc", 3);
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "NoNul", t));
+  EXPECT_EQ(t, "abc");
+
+  Put(HKEY_CURRENT_USER, kTestKey, "Empty", REG_SZ, "", 0);
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Empty", t));
+  EXPECT_EQ(t, "");
+
+  t = "kept";
+  Put(HKEY_CURRENT_USER, kTestKey, "Binary", REG_BINARY, "\x01\x02", 2);
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Binary", t));
+  EXPECT_EQ(t, "kept") << "another type leaves the caller's text";
+
+  PutText("Long", std::string(1024, 'x'));  // 1025 bytes with the NUL
+  EXPECT_FALSE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Long", t));
+  EXPECT_EQ(t, "");
+  PutText("Fits", std::string(1023, 'y'));
+  EXPECT_TRUE(ReadKeyText(HKEY_CURRENT_USER, kTestKey, "Fits", t));
+  EXPECT_EQ(t, std::string(1023, 'y'));
+}
+
+TEST_F(Store, WriteKeyTextNeverWritesAnEmptyValue) {
+  std::string t;
+  EXPECT_TRUE(WriteKeyText(HKEY_CURRENT_USER, kTestKey, "Voir", t));
+  EXPECT_EQ(t, " ") << "the caller's text changes too";
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string(" \0", 2));
+  t = "oui";
+  EXPECT_TRUE(WriteKeyText(HKEY_CURRENT_USER, kTestKey, "Voir", t));
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("oui\0", 4));
+}
+
+TEST_F(Store, ReadAppTextAndWriteValueText) {
+  EXPECT_EQ(ReadAppText("Pellow", "Talvin", true), std::nullopt);
+  EXPECT_EQ(WriteValueText(HKEY_LOCAL_MACHINE, "Software\\Talvin\\Talvin\\", "Pellow", "41"), ERROR_SUCCESS);
+  EXPECT_EQ(ReadAppText("Pellow", "Talvin", true), "41");
+  // Leading blanks and backslashes of the sub-key are dropped.
+  EXPECT_EQ(ReadAppText("Pellow", " \\ \\Talvin", true), "41");
+  EXPECT_EQ(ReadAppText("Pellow", "Talvin", false), std::nullopt) << "per-user root without the marker";
+
+  // No sub-key, or one of blanks and backslashes only: the program's own name.
+  WriteValueText(HKEY_CURRENT_USER, "Software\\Talvin\\" + ProgramName(), "Own", "yes");
+  EXPECT_EQ(ReadAppText("Own"), "yes");
+  EXPECT_EQ(ReadAppText("Own", " \\\\ "), "yes");
+
+  EXPECT_EQ(WriteValueText(HKEY_LOCAL_MACHINE, "Software\\Talvin\\Talvin", "Empty", ""), ERROR_SUCCESS);
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, "Software\\Talvin\\Talvin", "Empty"), std::string("\0", 1));
+  EXPECT_EQ(ReadAppText("Empty", "Talvin", true), "");
+
+  DWORD v = 3;
+  Put(HKEY_LOCAL_MACHINE, "Software\\Talvin\\Talvin", "Dword", REG_DWORD, &v, sizeof v);
+  EXPECT_EQ(ReadAppText("Dword", "Talvin", true), kNotTextMessage);
+}
+
+TEST_F(Store, FreshSystemLoadsTheDefaults) {
+  Settings = {};
+  LoadSettings();
+  EXPECT_EQ(Settings.SpriteCount, 8);
+  EXPECT_EQ(Settings.RefreshRate, 100);
+  EXPECT_EQ(Settings.SpriteSize, 25);
+  EXPECT_EQ(Settings.SpriteSpeed, 1);
+  EXPECT_TRUE(Settings.SizeRandom);
+  EXPECT_FALSE(Settings.TracersOn || Settings.RateRandom || Settings.SpeedRandom || Settings.Blank ||
+               Settings.PassActif);
+  EXPECT_EQ(Settings.PassMot, "");
+  EXPECT_EQ(Settings.gidb_bitmap, 101);
+}
+
+TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
+  Settings = {};
+  LoadSettings();
+  SaveSettings();
+  const std::pair<const char*, const char*> fresh[] = {
+      {"SpriteCount", "8"}, {"TracersOn", "FALSE"},  {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
+      {"SpriteSize", "25"}, {"SizeRandom", "TRUE"},  {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
+      {"Blank", "FALSE"},   {"PassActif", "FALSE"}, {"PassMot", " "},       {"gidb_bitmap", "101"},
+  };
+  for (auto [name, text] : fresh)
+    EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, name), std::string(text) + '\0') << name;
+
+  SettingsRecord changed = Settings;
+  changed.SpriteCount = 30;
+  changed.TracersOn = true;
+  changed.RefreshRate = 1;
+  changed.SizeRandom = false;
+  changed.SpriteSize = 150;
+  changed.PassActif = true;
+  // Scrambles to a blank at both ends: kept all the same.
+  changed.PassMot = std::string("\xCE""ab\xC8", 4);
+  changed.gidb_bitmap = 103;
+  Settings = changed;
+  SaveSettings();
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "PassMot"), EncodePassword(changed.PassMot) + '\0');
+  Settings = {};
+  LoadSettings();
+  EXPECT_EQ(Settings, changed);
+}
+
+TEST_F(Store, LoadAppliesTheRangeRules) {
+  PutText("SpriteCount", "99999999999");
+  PutText("SpriteSize", "400");
+  PutText("TracersOn", "true");
+  PutText("SizeRandom", "FALSE");
+  PutText("gidb_bitmap", "7");
+  LoadSettings();
+  EXPECT_EQ(Settings.SpriteCount, 30);
+  EXPECT_EQ(Settings.SpriteSize, 150);
+  EXPECT_FALSE(Settings.TracersOn);
+  EXPECT_FALSE(Settings.SizeRandom);
+  EXPECT_EQ(Settings.gidb_bitmap, 101);
+}
+
+TEST_F(Store, GuardArmsAndDisarms) {
+  SetStartupGuard(true);
+  const std::string cmd = Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue);
+  EXPECT_EQ(cmd, ProgramFolder() + "\\" + ProgramName() + ".scr" + '\0');
+  EXPECT_EQ(cmd.find("\\\\"), std::string::npos);
+  EXPECT_EQ(Voir, "oui");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("oui\0", 4));
+
+  SetStartupGuard(false);
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1)) << "emptied, not deleted";
+  EXPECT_EQ(Voir, "non");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
+}
+
+TEST_F(Store, IntrusionCountGoesUpByOne) {
+  IntrusionSeen.clear();
+  RecordIntrusion();
+  EXPECT_EQ(IntrusionSeen, "oui");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Violation"), std::string("1\0", 2));
+  RecordIntrusion();
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Violation"), std::string("2\0", 2));
+  PutText("Violation", "32767");
+  RecordIntrusion();
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Violation"), std::string("32767\0", 6));
+}
+
+}  // namespace
+}  // namespace pellow
