@@ -1,8 +1,307 @@
+// frmSSaver: the window of the running saver. Its load builds the sprites over
+// the desktop snapshot and starts ssTimer; every tick moves and draws them;
+// input ends the saver, or opens the password prompt when a password is set.
 #include "saver/saver_window_win.h"
 
-namespace pellow {
+#include <windowsx.h>
 
-// The saver window arrives with the sprite engine; until then nothing opens.
-HWND LoadSaverWindow() { return nullptr; }
+#include "common/forms_win.h"
+#include "engine/random.h"
+#include "engine/rounding.h"
+#include "engine/sprite_win.h"
+#include "password/login_win.h"
+#include "resources/resource_ids.h"
+#include "saver/capture_win.h"
+#include "saver/saver_rules.h"
+#include "startup/globals.h"
+#include "startup/settings_store_win.h"
+#include "startup/startup_win.h"
+
+namespace pellow {
+namespace {
+
+constexpr wchar_t kClassName[] = L"PellowSaver";
+constexpr UINT_PTR ssTimer = 1;
+// Preview only: notices that the host window went away.
+constexpr UINT_PTR kHostWatchTimer = 2;
+constexpr UINT kHostWatchMs = 250;
+
+class SaverForm {
+ public:
+  explicit SaverForm(HWND hwnd) : hwnd_(hwnd) {}
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void OnLoad();
+  void OnTimer();
+  void OnPaint();
+  LRESULT OnEraseBackground(WPARAM wp, LPARAM lp);
+  void OnInput();
+  void OnMouseMove(int32_t x, int32_t y);
+  void OnCloseRequest();
+  void OnDeactivated();
+  void OnUnload();
+
+  HWND hwnd_;
+  MouseMoveFilter move_;
+  TickPacer pacer_;
+  LARGE_INTEGER last_tick_{};
+  LARGE_INTEGER ticks_per_second_{};
+  int interval_ = 0;
+};
+
+SaverForm* g_saver = nullptr;
+int g_last_interval = 0;
+
+float DrawRnd() { return Rnd(); }
+
+void RegisterSaverClass() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // One DC of its own that every sprite draws on, kept across reparenting.
+  wc.style = CS_OWNDC | CS_DBLCLKS;
+  wc.lpfnWndProc = SaverForm::Proc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_PELLOW));
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = kClassName;
+  done = ::RegisterClassExW(&wc) != 0;
+}
+
+LRESULT CALLBACK SaverForm::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* form = new SaverForm(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<SaverForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (g_saver == form) g_saver = nullptr;
+    delete form;
+    UnregisterForm(hwnd);
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  return form->Handle(msg, wp, lp);
+}
+
+LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      g_saver = this;
+      RegisterForm(hwnd_);
+      OnLoad();
+      return 0;
+    case WM_TIMER:
+      if (wp == ssTimer) OnTimer();
+      if (wp == kHostWatchTimer && !::IsWindow(PreviewParent)) UnloadSaverWindow();
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return OnEraseBackground(wp, lp);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    // System keys too: Alt (and with it Alt+F4, Alt+Tab) is input like any
+    // key, never the system's menu or close command.
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+      OnInput();
+      return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONDBLCLK ? TRUE : 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      return 0;
+    case WM_CLOSE:
+      OnCloseRequest();
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wp & 0xFFF0) {
+        case SC_CLOSE: OnCloseRequest(); return 0;
+        case SC_SCREENSAVE: return 0;  // this is the saver already
+        default: break;
+      }
+      break;
+    case WM_ACTIVATEAPP:
+      if (!wp) OnDeactivated();
+      return 0;
+    case WM_DESTROY:
+      OnUnload();
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void SaverForm::OnLoad() {
+  CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect);
+  LoadSettings();
+  {
+    ssEngine engine;
+    Sprites.clear();
+    Sprites.resize(static_cast<size_t>(Settings.SpriteCount > 0 ? Settings.SpriteCount : 0));
+    const int32_t areaW = ScreenRect.right - ScreenRect.left;
+    const int32_t areaH = ScreenRect.bottom - ScreenRect.top;
+    for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
+      const float s = SizeFactor(Settings, DrawRnd);
+      float scaleW = s, scaleH = s;
+      auto sprite = engine.CreateSprite(hwnd_, SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
+                                        scaleH, i);
+      if (!sprite) continue;
+      // Over several monitors the saver is wider than the screen the engine
+      // measures: make the sprite again at its full-screen size.
+      const Compensation c = ScreenCompensation(sprite->ScreenW, sprite->ScreenH, areaW, areaH);
+      if (RunMode == kRunModeFullScreen && (c.x != 1.0f || c.y != 1.0f)) {
+        scaleW = s * c.x;
+        scaleH = s * c.y;
+        sprite = engine.CreateSprite(hwnd_, SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
+                                     scaleH, i);
+        if (!sprite) continue;
+        sprite->Mass = Nearest(s * 100.0f * s);
+      }
+      const SpriteStart st =
+          StartOf(Settings, s, sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom, DrawRnd);
+      sprite->BdrX = st.BdrX;
+      sprite->BdrY = st.BdrY;
+      sprite->Dx = st.Dx;
+      sprite->Dy = st.Dy;
+      sprite->X = st.X;
+      sprite->Y = st.Y;
+      sprite->DDx = 1;
+      sprite->DDy = 1;
+      sprite->TRACERS = Settings.TracersOn;
+      Sprites[static_cast<size_t>(i)] = std::move(sprite);
+    }
+    interval_ = TimerInterval(Settings, DrawRnd);
+    g_last_interval = interval_;
+    pacer_ = TickPacer(interval_);
+    ::QueryPerformanceFrequency(&ticks_per_second_);
+    ::QueryPerformanceCounter(&last_tick_);
+    ::SetTimer(hwnd_, ssTimer, static_cast<UINT>(interval_), nullptr);
+  }  // the engine goes; the sprites stay in Sprites
+  if (RunMode == kRunModePreview) ::SetTimer(hwnd_, kHostWatchTimer, kHostWatchMs, nullptr);
+  if (RunMode == kRunModeFullScreen) ::ShowCursor(FALSE);
+}
+
+void SaverForm::OnTimer() {
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  const double elapsed_ms = ticks_per_second_.QuadPart > 0
+                                ? 1000.0 * static_cast<double>(now.QuadPart - last_tick_.QuadPart) /
+                                      static_cast<double>(ticks_per_second_.QuadPart)
+                                : pacer_.Period();
+  last_tick_ = now;
+  const int steps = pacer_.Steps(elapsed_ms);
+  for (int n = 0; n < steps; ++n)
+    for (const auto& sprite : Sprites)
+      if (sprite) sprite->AutoMove();
+}
+
+void SaverForm::OnPaint() {
+  PAINTSTRUCT ps{};
+  ::BeginPaint(hwnd_, &ps);
+  if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd_);
+  ::EndPaint(hwnd_, &ps);
+}
+
+LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {
+  // The snapshot covers the whole window: erasing to black first would flash.
+  if (!Settings.Blank && SnapshotDC) return 1;
+  return ::DefWindowProcW(hwnd_, WM_ERASEBKGND, wp, lp);
+}
+
+void SaverForm::OnInput() {
+  ClearEmptyPassword(Settings);
+  if (Settings.PassActif) {
+    ShowLogin();
+  } else if (RunMode == kRunModeFullScreen) {
+    UnloadSaverWindow();
+  }
+}
+
+void SaverForm::OnMouseMove(int32_t x, int32_t y) {
+  ClearEmptyPassword(Settings);
+  if (RunMode != kRunModeFullScreen) return;
+  if (!move_.Qualifies(x, y)) {
+    move_.Record(x, y);
+    return;
+  }
+  if (Settings.PassActif) {
+    move_.Reset();
+    ShowLogin();
+  } else {
+    UnloadSaverWindow();
+  }
+}
+
+// Alt+F4, the system close command or WM_CLOSE from anywhere: a protected saver
+// treats it as input (the prompt opens); any other saver ends.
+void SaverForm::OnCloseRequest() {
+  ClearEmptyPassword(Settings);
+  if (Settings.PassActif) {
+    ShowLogin();
+  } else {
+    UnloadSaverWindow();
+  }
+}
+
+// Another program took the foreground (Alt+Tab, Ctrl+Esc): a protected
+// full-screen saver comes back on top with the prompt.
+void SaverForm::OnDeactivated() {
+  if (RunMode != kRunModeFullScreen) return;
+  ClearEmptyPassword(Settings);
+  if (!Settings.PassActif) return;
+  ::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowLogin();
+}
+
+void SaverForm::OnUnload() {
+  // A prompt left open has nothing to protect any more; it goes first, so the
+  // cursor counts it gives back are balanced before the saver's own.
+  DismissLogin();
+  ::KillTimer(hwnd_, ssTimer);
+  ::KillTimer(hwnd_, kHostWatchTimer);
+  for (auto& sprite : Sprites) sprite.reset();
+  Sprites.clear();
+  ReleaseLogoCache();
+  ReleaseSnapshot(SnapshotDC);
+  int previous = 0;
+  ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
+  if (RunMode == kRunModeFullScreen) ::ShowCursor(TRUE);
+  ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+}  // namespace
+
+HWND LoadSaverWindow() {
+  if (g_saver) return g_saver->hwnd();
+  RegisterSaverClass();
+  HWND hwnd = ::CreateWindowExW(0, kClassName, L"Pellow - Screen Saver", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                                ScreenRect.right - ScreenRect.left, ScreenRect.bottom - ScreenRect.top, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  return hwnd;
+}
+
+HWND SaverWindow() { return g_saver ? g_saver->hwnd() : nullptr; }
+
+void UnloadSaverWindow() {
+  if (HWND h = SaverWindow()) ::DestroyWindow(h);
+}
+
+int SaverTimerInterval() { return g_last_interval; }
 
 }  // namespace pellow

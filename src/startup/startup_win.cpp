@@ -46,13 +46,21 @@ void StartFullScreen() {
   RunMode = kRunModeFullScreen;
   int previous = 0;
   ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(-1), &previous, 0);
+  // The desktop window's rectangle; with several monitors the whole virtual
+  // screen, which may start left of or above the primary monitor. ScreenRect
+  // is in the saver window's own coordinates, the origin is where it goes.
   RECT r{};
   ::GetWindowRect(::GetDesktopWindow(), &r);
+  POINT origin{0, 0};
+  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
+    origin = {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
+    r = {0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
   ScreenRect = {r.left, r.top, r.right, r.bottom};
   HWND saver = LoadSaverWindow();
   if (!saver) return;
-  ::ShowWindow(saver, SW_SHOW);
-  ::SetWindowPos(saver, HWND_TOPMOST, 0, 0, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+  ::SetWindowPos(saver, HWND_TOPMOST, origin.x, origin.y, ScreenRect.right - ScreenRect.left,
+                 ScreenRect.bottom - ScreenRect.top, SWP_SHOWWINDOW);
 }
 
 void StartPreview(const std::string& working_copy) {

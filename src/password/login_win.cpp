@@ -1,0 +1,247 @@
+// frmLogin: "Login", the exit password prompt. The right password disarms the
+// start-up guard and ends the saver; a wrong one is refused in the prompt;
+// Annuler, the close box, Esc or ten seconds without success close it and the
+// saver goes on.
+#include "password/login_win.h"
+
+#include <array>
+
+#include "common/forms_win.h"
+#include "common/handles_win.h"
+#include "common/text_win.h"
+#include "password/guard_win.h"
+#include "saver/saver_window_win.h"
+#include "startup/globals.h"
+
+namespace pellow {
+namespace {
+
+constexpr wchar_t kClassName[] = L"PellowLogin";
+constexpr UINT_PTR Timer2 = 1;
+constexpr UINT kTimer2Ms = 10000;
+
+constexpr int kIdLabel = 100;
+constexpr int kIdPassword = 101;
+constexpr int kIdMessage = 102;
+
+// The prompt's controls, laid out in twips (1440 to the inch).
+struct LoginControl {
+  const wchar_t* cls;
+  const char* name;
+  int id;
+  const char* caption;
+  DWORD style;
+  int left, top, width, height;
+};
+
+constexpr std::array<LoginControl, 5> kControls{{
+    {L"STATIC", "lblLabels", kIdLabel, "&Mot de passe:", SS_LEFT, 105, 165, 1260, 270},
+    {L"EDIT", "txtPassword", kIdPassword, "", WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 1395, 120,
+     2325, 330},
+    {L"STATIC", "Label1", kIdMessage, "", SS_LEFT, 105, 570, 3615, 300},
+    {L"BUTTON", "cmdOK", IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 495, 1005, 1140, 390},
+    {L"BUTTON", "cmdCancel", IDCANCEL, "Annuler", WS_TABSTOP | BS_PUSHBUTTON, 2100, 1005, 1140, 390},
+}};
+constexpr int kClientWidth = 3855;
+constexpr int kClientHeight = 1575;
+
+int Dpi(int axis) {
+  WindowDC screen(nullptr, ::GetDC(nullptr));
+  const int dpi = ::GetDeviceCaps(screen.get(), axis);
+  return dpi > 0 ? dpi : 96;
+}
+int TwipsX(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSX), 1440); }
+int TwipsY(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSY), 1440); }
+
+// Keeps the window where it is and puts it above (on) or among (off) the
+// ordinary windows; on also shows it.
+void SetTopmost(HWND hwnd, bool on) {
+  RECT r{};
+  ::GetWindowRect(hwnd, &r);
+  if (on) {
+    ::SetWindowPos(hwnd, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_SHOWWINDOW);
+  } else {
+    ::SetWindowPos(hwnd, HWND_NOTOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+  }
+}
+
+class LoginForm {
+ public:
+  explicit LoginForm(HWND hwnd) : hwnd_(hwnd) {}
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND hwnd() const { return hwnd_; }
+  bool ending_saver() const { return ending_saver_; }
+
+ private:
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void OnLoad();
+  void cmdOK_Click();
+  void cmdCancel_Click();
+  void Timer2_Timer();
+  void OnUnload();
+  HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
+
+  HWND hwnd_;
+  UniqueFont font_;
+  bool ending_saver_ = false;
+};
+
+LoginForm* g_login = nullptr;
+bool g_succeeded = false;
+
+void RegisterLoginClass() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = LoginForm::Proc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  done = ::RegisterClassExW(&wc) != 0;
+}
+
+LRESULT CALLBACK LoginForm::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* form = new LoginForm(hwnd);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<LoginForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (g_login == form) g_login = nullptr;
+    delete form;
+    UnregisterForm(hwnd);
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  return form->Handle(msg, wp, lp);
+}
+
+LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      g_login = this;
+      RegisterForm(hwnd_, FormHooks{true, nullptr});
+      OnLoad();
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == 0) {
+        if (LOWORD(wp) == IDOK) cmdOK_Click();
+        else if (LOWORD(wp) == IDCANCEL) cmdCancel_Click();
+      }
+      return 0;
+    case DM_GETDEFID:
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_TIMER:
+      if (wp == Timer2) Timer2_Timer();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) ::SetFocus(Control(kIdPassword));
+      return 0;
+    case WM_DESTROY:
+      OnUnload();
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void LoginForm::OnLoad() {
+  g_succeeded = false;
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof ncm;
+  if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
+    font_.reset(::CreateFontIndirectW(&ncm.lfMessageFont));
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  for (const LoginControl& c : kControls) {
+    HWND h = ::CreateWindowExW(0, c.cls, Widen(c.caption).c_str(), WS_CHILD | WS_VISIBLE | c.style,
+                               TwipsX(c.left), TwipsY(c.top), TwipsX(c.width), TwipsY(c.height), hwnd_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    if (font_) ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  }
+  // A star for each typed character.
+  ::SendMessageW(Control(kIdPassword), EM_SETPASSWORDCHAR, L'*', 0);
+  ::SetTimer(hwnd_, Timer2, kTimer2Ms, nullptr);
+  SetText(Control(kIdMessage), "");
+  SetTopmost(hwnd_, true);
+  if (RunMode == kRunModeFullScreen) ::ShowCursor(TRUE);
+  ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  ::SetForegroundWindow(hwnd_);
+  ::SetFocus(Control(kIdPassword));
+}
+
+void LoginForm::cmdOK_Click() {
+  const std::string typed = ToAnsi(GetText(Control(kIdPassword)));
+  if (!typed.empty() && typed == Settings.PassMot) {
+    ending_saver_ = true;
+    SetStartupGuard(false);
+    if (RunMode == kRunModeFullScreen) UnloadSaverWindow();
+    g_succeeded = true;
+    ::DestroyWindow(hwnd_);  // this object is gone from here on
+    if (IntrusionSeen == "oui") ShowMessage(nullptr, "Une personne a tenté de violer le système");
+    return;
+  }
+  SetText(Control(kIdMessage), "Mot de passe invalide, réessayez!");
+  HWND box = Control(kIdPassword);
+  ::SetFocus(box);
+  ::SendMessageW(box, EM_SETSEL, 0, -1);
+}
+
+void LoginForm::cmdCancel_Click() {
+  g_succeeded = false;
+  SetTopmost(hwnd_, false);
+  ::DestroyWindow(hwnd_);
+  ::MessageBeep(MB_OK);
+}
+
+void LoginForm::Timer2_Timer() {
+  g_succeeded = false;
+  SetTopmost(hwnd_, false);
+  ::DestroyWindow(hwnd_);
+}
+
+void LoginForm::OnUnload() {
+  // The cursor hides again over a saver that goes on; once the saver is gone
+  // it stays visible (for the intrusion message, say).
+  if (RunMode == kRunModeFullScreen && SaverWindow() != nullptr) ::ShowCursor(FALSE);
+  SetTopmost(hwnd_, false);
+  ::KillTimer(hwnd_, Timer2);
+}
+
+}  // namespace
+
+void ShowLogin() {
+  if (g_login) {
+    HWND h = g_login->hwnd();
+    ::ShowWindow(h, SW_SHOW);
+    ::SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetForegroundWindow(h);
+    return;
+  }
+  RegisterLoginClass();
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  const DWORD exstyle = WS_EX_DLGMODALFRAME;
+  RECT r{0, 0, TwipsX(kClientWidth), TwipsY(kClientHeight)};
+  ::AdjustWindowRectEx(&r, style, FALSE, exstyle);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  // In the middle of the primary monitor.
+  const int x = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+  const int y = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  ::CreateWindowExW(exstyle, kClassName, L"Login", style, x, y, w, h, nullptr, nullptr,
+                    ::GetModuleHandleW(nullptr), nullptr);
+}
+
+HWND LoginWindow() { return g_login ? g_login->hwnd() : nullptr; }
+
+bool LoginSucceeded() { return g_succeeded; }
+
+void DismissLogin() {
+  if (!g_login || g_login->ending_saver()) return;
+  g_succeeded = false;
+  ::DestroyWindow(g_login->hwnd());
+}
+
+}  // namespace pellow

@@ -1,0 +1,77 @@
+#include "saver/saver_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/rounding.h"
+
+namespace pellow {
+
+int16_t ToInt16(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+bool MouseMoveFilter::Qualifies(int32_t x, int32_t y) const {
+  if (LastX == 0 && LastY == 0) return false;
+  // Compared as they would be stored.
+  return std::abs(LastX - ToInt16(x)) >= kMoveThreshold || std::abs(LastY - ToInt16(y)) >= kMoveThreshold;
+}
+
+void MouseMoveFilter::Record(int32_t x, int32_t y) {
+  LastX = ToInt16(x);
+  LastY = ToInt16(y);
+}
+
+int32_t TimerInterval(const SettingsRecord& s, const Draw& rnd) {
+  if (s.RateRandom) return Nearest(static_cast<double>(rnd()) * 100.0) + 1;
+  return 101 - s.RefreshRate;
+}
+
+int32_t DeliveredInterval(int32_t interval_ms) { return std::max(interval_ms, kShortestTimerMs); }
+
+int TickPacer::Steps(double elapsed_ms) {
+  if (!(elapsed_ms > 0)) elapsed_ms = 0;
+  due_ += elapsed_ms;
+  int steps = 1;
+  if (due_ >= period_) steps = static_cast<int>(std::min<double>(std::floor(due_ / period_), kMaxStepsPerTick));
+  due_ -= steps * period_;
+  // An early tick does not borrow from the next; a stall beyond the cap is dropped.
+  if (due_ < 0 || due_ >= period_) due_ = due_ < 0 ? 0 : std::fmod(due_, period_);
+  return steps;
+}
+
+float SizeFactor(const SettingsRecord& s, const Draw& rnd) {
+  if (s.SizeRandom) return (rnd() * 125.0f + 25.0f) / 100.0f;
+  return static_cast<float>(s.SpriteSize) / 100.0f;
+}
+
+SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_t uHeight, int32_t right,
+                    int32_t bottom, const Draw& rnd) {
+  SpriteStart st;
+  st.BdrX = right - Nearest(uWidth * 0.8);
+  st.BdrY = bottom - Nearest(uHeight * 0.8);
+  if (s.SpeedRandom) {
+    const float dx = (rnd() * 20.0f + 1.0f) * scale;
+    st.Dx = Nearest(dx);
+    const float dy = (rnd() * 20.0f + 1.0f) * scale;
+    st.Dy = Nearest(dy);
+  } else {
+    st.Dx = Nearest(static_cast<double>(scale) * s.SpriteSpeed) + 1;
+    st.Dy = st.Dx;
+  }
+  st.X = Nearest(st.BdrX * static_cast<double>(rnd())) + 1;
+  st.Y = Nearest(st.BdrY * static_cast<double>(rnd())) + 1;
+  return st;
+}
+
+Compensation ScreenCompensation(int32_t screenW, int32_t screenH, int32_t areaW, int32_t areaH) {
+  Compensation c;
+  if (screenW > 0 && areaW > 0) c.x = static_cast<float>(static_cast<double>(screenW) / areaW);
+  if (screenH > 0 && areaH > 0) c.y = static_cast<float>(static_cast<double>(screenH) / areaH);
+  return c;
+}
+
+}  // namespace pellow

@@ -1,0 +1,85 @@
+// The saver window's rules that need no window: the mouse-move filter, the
+// animation timer's interval and pacing, and each sprite's start values.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "startup/settings.h"
+
+namespace pellow {
+
+// A mouse move ends the saver once it goes this many pixels from the last
+// recorded position (physical pixels: the program is DPI aware).
+inline constexpr int32_t kMoveThreshold = 5;
+
+// Positions are kept as 16-bit integers; farther ones stop at the limits.
+int16_t ToInt16(int32_t v);
+
+// The last recorded mouse position, (0, 0) at load. A move qualifies when it
+// is at least kMoveThreshold away on one axis from a recorded position that is
+// not (0, 0); any other move is only recorded.
+struct MouseMoveFilter {
+  int16_t LastX = 0;
+  int16_t LastY = 0;
+
+  bool Qualifies(int32_t x, int32_t y) const;
+  void Record(int32_t x, int32_t y);
+  void Reset() { LastX = LastY = 0; }
+};
+
+// A uniform draw in [0, 1).
+using Draw = std::function<float()>;
+
+// ssTimer's interval in ms: RateRandom → round(draw × 100) + 1 (1 to 101),
+// otherwise 101 − RefreshRate.
+int32_t TimerInterval(const SettingsRecord& s, const Draw& rnd);
+
+// The system raises every timer interval below this to it.
+inline constexpr int32_t kShortestTimerMs = 10;
+// The interval the timer really delivers.
+int32_t DeliveredInterval(int32_t interval_ms);
+
+// Keeps the animation at one step per delivered interval even when a tick
+// comes late (slow drawing, a busy machine): a late tick runs the steps that
+// were due, up to kMaxStepsPerTick; a longer stall is not made up.
+class TickPacer {
+ public:
+  static constexpr int kMaxStepsPerTick = 4;
+  explicit TickPacer(int32_t interval_ms = 100) : period_(DeliveredInterval(interval_ms)) {}
+  // Steps to run for a tick that came elapsed_ms after the previous one (or
+  // after the start). Every tick runs at least one step.
+  int Steps(double elapsed_ms);
+  double Period() const { return period_; }
+
+ private:
+  double period_;
+  double due_ = 0;  // time not yet turned into steps
+};
+
+// The size factor of one sprite: SizeRandom → (draw × 125 + 25) / 100
+// (0.25 to 1.5), otherwise SpriteSize / 100.
+float SizeFactor(const SettingsRecord& s, const Draw& rnd);
+
+// Where and how fast a sprite starts, in the saver window's pixels.
+struct SpriteStart {
+  int32_t BdrX = 0, BdrY = 0;
+  int32_t Dx = 0, Dy = 0;
+  int32_t X = 0, Y = 0;
+  bool operator==(const SpriteStart&) const = default;
+};
+
+// The start of a sprite of uWidth × uHeight pixels and size factor scale in
+// an area whose right and bottom edges are right and bottom. Draws, in this
+// order: Dx and Dy (SpeedRandom only), then X, then Y.
+SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_t uHeight, int32_t right,
+                    int32_t bottom, const Draw& rnd);
+
+// Factors that undo the engine's screen ratio when the saver covers more than
+// the screen the engine measured (several monitors): the sprites keep their
+// full-screen size. 1 on each axis when the sizes agree or one is 0.
+struct Compensation {
+  float x = 1.0f, y = 1.0f;
+};
+Compensation ScreenCompensation(int32_t screenW, int32_t screenH, int32_t areaW, int32_t areaH);
+
+}  // namespace pellow

@@ -1,0 +1,271 @@
+// The saver window's rules without a window: mouse-move filter, timer
+// interval and pacing, sprite start values from given draws.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "saver/saver_rules.h"
+
+namespace pellow {
+namespace {
+
+// Hands out the given draws in order and fails the test if asked for more.
+class Draws {
+ public:
+  Draws(std::initializer_list<float> values) : values_(values) {}
+  Draw fn() {
+    return [this] {
+      if (values_.empty()) {
+        ADD_FAILURE() << "one draw too many";
+        return 0.0f;
+      }
+      float v = values_.front();
+      values_.pop_front();
+      return v;
+    };
+  }
+  size_t left() const { return values_.size(); }
+
+ private:
+  std::deque<float> values_;
+};
+
+TEST(MouseMoveFilter, FirstMoveOnlyRecords) {
+  MouseMoveFilter f;
+  EXPECT_FALSE(f.Qualifies(500, 400));
+  f.Record(500, 400);
+  EXPECT_EQ(f.LastX, 500);
+  EXPECT_EQ(f.LastY, 400);
+}
+
+struct MoveCase {
+  int32_t lastX, lastY, x, y;
+  bool qualifies;
+};
+
+TEST(MouseMoveFilter, ThresholdIsFivePixelsOnEitherAxis) {
+  const MoveCase cases[] = {
+      {100, 100, 104, 100, false}, {100, 100, 105, 100, true}, {100, 100, 95, 100, true},
+      {100, 100, 96, 100, false},  {100, 100, 100, 105, true}, {100, 100, 100, 96, false},
+      {100, 100, 104, 104, false}, {100, 100, 104, 95, true},  {100, 100, 100, 100, false},
+      // A recorded position of (0, 0) counts as none: the move is a first one again.
+      {0, 0, 300, 300, false},
+      // One coordinate 0 is a real position.
+      {0, 50, 5, 50, true}, {50, 0, 50, 4, false},
+      // Negative window coordinates (a monitor left of the primary one).
+      {-20, 10, -25, 10, true}, {-20, 10, -16, 10, false},
+  };
+  for (const MoveCase& c : cases) {
+    MouseMoveFilter f;
+    f.LastX = static_cast<int16_t>(c.lastX);
+    f.LastY = static_cast<int16_t>(c.lastY);
+    EXPECT_EQ(f.Qualifies(c.x, c.y), c.qualifies)
+        << "from (" << c.lastX << "," << c.lastY << ") to (" << c.x << "," << c.y << ")";
+  }
+}
+
+TEST(MouseMoveFilter, SmallMoveToOriginMakesTheNextMoveAFirstOne) {
+  MouseMoveFilter f;
+  f.Record(3, 2);
+  ASSERT_FALSE(f.Qualifies(0, 0));
+  f.Record(0, 0);
+  EXPECT_FALSE(f.Qualifies(400, 400));
+}
+
+TEST(MouseMoveFilter, ResetForgetsThePosition) {
+  MouseMoveFilter f;
+  f.Record(200, 200);
+  ASSERT_TRUE(f.Qualifies(210, 200));
+  f.Reset();
+  EXPECT_FALSE(f.Qualifies(210, 200));
+}
+
+TEST(MouseMoveFilter, PositionsBeyond16BitsStopAtTheLimits) {
+  EXPECT_EQ(ToInt16(40000), 32767);
+  EXPECT_EQ(ToInt16(-40000), -32768);
+  EXPECT_EQ(ToInt16(-1), -1);
+  MouseMoveFilter f;
+  f.Record(40000, 32767);
+  EXPECT_EQ(f.LastX, 32767);
+  EXPECT_FALSE(f.Qualifies(40001, 32767));  // both stored at the limit: no distance left
+  EXPECT_TRUE(f.Qualifies(32762, 32767));
+}
+
+TEST(TimerInterval, FixedRateIs101MinusTheSetting) {
+  const std::pair<int32_t, int32_t> cases[] = {{100, 1}, {1, 100}, {50, 51}, {91, 10}, {95, 6}};
+  for (auto [rate, expected] : cases) {
+    SettingsRecord s;
+    s.RefreshRate = rate;
+    Draws none{};
+    EXPECT_EQ(TimerInterval(s, none.fn()), expected) << rate;
+  }
+}
+
+TEST(TimerInterval, RandomRateDrawsOnceFrom1To101) {
+  const std::pair<float, int32_t> cases[] = {
+      {0.0f, 1}, {0.004f, 1}, {0.006f, 2}, {0.5f, 51}, {0.995f, 101}, {0.99999994f, 101},
+      // Halves go to the even neighbour: 0.125 × 100 = 12.5 → 12.
+      {0.125f, 13}, {0.375f, 39},
+  };
+  for (auto [draw, expected] : cases) {
+    SettingsRecord s;
+    s.RateRandom = true;
+    s.RefreshRate = 100;  // ignored
+    Draws d{draw};
+    EXPECT_EQ(TimerInterval(s, d.fn()), expected) << draw;
+    EXPECT_EQ(d.left(), 0u);
+  }
+}
+
+TEST(TimerInterval, SystemDeliversNothingShorterThan10Ms) {
+  EXPECT_EQ(DeliveredInterval(1), 10);
+  EXPECT_EQ(DeliveredInterval(9), 10);
+  EXPECT_EQ(DeliveredInterval(10), 10);
+  EXPECT_EQ(DeliveredInterval(11), 11);
+  EXPECT_EQ(DeliveredInterval(101), 101);
+}
+
+TEST(TickPacer, OneStepPerTickOnTime) {
+  TickPacer p(20);
+  for (double e : {20.0, 20.4, 19.6, 20.0, 21.0, 19.0}) EXPECT_EQ(p.Steps(e), 1) << e;
+}
+
+TEST(TickPacer, LateTicksRunTheStepsThatWereDue) {
+  TickPacer p(10);
+  EXPECT_EQ(p.Steps(25), 2);  // 5 ms left over
+  EXPECT_EQ(p.Steps(5), 1);   // exactly due
+  EXPECT_EQ(p.Steps(10), 1);
+  EXPECT_EQ(p.Steps(30), 3);
+}
+
+TEST(TickPacer, ShortIntervalsRunAtTheRateTheTimerDelivers) {
+  // A 1 ms interval is delivered every 10 ms: one step per tick, not ten.
+  TickPacer p(1);
+  EXPECT_DOUBLE_EQ(p.Period(), 10.0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p.Steps(10), 1);
+}
+
+TEST(TickPacer, CoarseClockKeepsTheAverageRate) {
+  // A system clock of 15.625 ms with a 10 ms interval: 64 ticks a second must
+  // still make 100 steps.
+  TickPacer p(10);
+  int steps = 0;
+  for (int i = 0; i < 64; ++i) steps += p.Steps(15.625);
+  EXPECT_GE(steps, 99);
+  EXPECT_LE(steps, 100);
+}
+
+TEST(TickPacer, EarlyTicksStillStepAndDoNotBorrow) {
+  TickPacer p(50);
+  EXPECT_EQ(p.Steps(1), 1);
+  EXPECT_EQ(p.Steps(0), 1);
+  EXPECT_EQ(p.Steps(-3), 1);  // a clock going backwards counts as no time
+  EXPECT_EQ(p.Steps(50), 1);  // nothing was owed by the early ticks
+}
+
+TEST(TickPacer, LongStallIsNotMadeUp) {
+  TickPacer p(10);
+  EXPECT_EQ(p.Steps(5000), TickPacer::kMaxStepsPerTick);
+  EXPECT_EQ(p.Steps(10), 1);
+}
+
+TEST(SizeFactor, FixedSizeIsTheSettingInHundredths) {
+  for (auto [size, expected] : std::vector<std::pair<int32_t, float>>{{100, 1.0f}, {25, 0.25f}, {150, 1.5f}}) {
+    SettingsRecord s;
+    s.SpriteSize = size;
+    Draws none{};
+    EXPECT_FLOAT_EQ(SizeFactor(s, none.fn()), expected);
+  }
+}
+
+TEST(SizeFactor, RandomSizeDrawsOnceBetweenQuarterAndOneAndAHalf) {
+  for (auto [draw, expected] : std::vector<std::pair<float, float>>{{0.0f, 0.25f}, {0.2f, 0.5f}, {0.6f, 1.0f}}) {
+    SettingsRecord s;
+    s.SizeRandom = true;
+    s.SpriteSize = 100;
+    Draws d{draw};
+    EXPECT_FLOAT_EQ(SizeFactor(s, d.fn()), expected) << draw;
+    EXPECT_EQ(d.left(), 0u);
+  }
+  // The largest draw gives 149.99999 in single precision, which rounds to 150:
+  // the factor may just reach 1.5, never more.
+  SettingsRecord s;
+  s.SizeRandom = true;
+  Draws top{0.99999994f};
+  EXPECT_FLOAT_EQ(SizeFactor(s, top.fn()), 1.5f);
+}
+
+TEST(SpriteStart, FixedSpeedBothAxesEqualAndPlaceFromTwoDraws) {
+  SettingsRecord s;
+  s.SpriteSpeed = 10;
+  Draws d{0.5f, 0.25f};  // X, then Y
+  const SpriteStart st = StartOf(s, 1.0f, 35, 35, 1024, 768, d.fn());
+  // Borders: 1024 − round(28) and 768 − 28.
+  EXPECT_EQ(st, (SpriteStart{996, 740, 11, 11, 499, 186}));
+  EXPECT_EQ(d.left(), 0u);
+}
+
+TEST(SpriteStart, SmallestFixedSpeedAndSize) {
+  SettingsRecord s;
+  s.SpriteSpeed = 1;
+  Draws d{0.0f, 0.0f};
+  const SpriteStart st = StartOf(s, 0.25f, 9, 9, 800, 600, d.fn());
+  EXPECT_EQ(st.Dx, 1);  // round(0.25) + 1
+  EXPECT_EQ(st.Dy, 1);
+  EXPECT_EQ(st.X, 1);  // a draw of 0 still starts one pixel in
+  EXPECT_EQ(st.Y, 1);
+  EXPECT_EQ(st.BdrX, 800 - 7);  // round(7.2)
+}
+
+TEST(SpriteStart, BorderRoundingHalvesToEven) {
+  SettingsRecord s;
+  Draws d{0.0f, 0.0f};
+  // 0.8 × 5 = 4 exactly; 0.8 × 15 = 12; 0.8 × 35 = 28; 0.8 × 25 = 20; 0.8 × 22.5 n/a.
+  const SpriteStart st = StartOf(s, 1.0f, 15, 25, 100, 100, d.fn());
+  EXPECT_EQ(st.BdrX, 88);
+  EXPECT_EQ(st.BdrY, 80);
+}
+
+TEST(SpriteStart, RandomSpeedDrawsDxThenDyThenPlace) {
+  SettingsRecord s;
+  s.SpeedRandom = true;
+  s.SpriteSpeed = 50;  // ignored
+  Draws d{0.5f, 0.0f, 1.0f / 1024, 0.5f};
+  const SpriteStart st = StartOf(s, 1.0f, 40, 40, 1000, 1000, d.fn());
+  EXPECT_EQ(st.Dx, 11);  // (10 + 1) × 1
+  EXPECT_EQ(st.Dy, 1);   // (0 + 1) × 1
+  EXPECT_EQ(st.BdrX, 968);
+  EXPECT_EQ(st.X, 2);    // round(968 / 1024) + 1
+  EXPECT_EQ(st.Y, 485);  // round(484) + 1
+  EXPECT_EQ(d.left(), 0u);
+}
+
+TEST(SpriteStart, RandomSpeedCanStartWithoutMotionOnAnAxis) {
+  // (r × 20 + 1) × 0.25 < 0.5 when r < 0.05: that axis starts at 0.
+  SettingsRecord s;
+  s.SpeedRandom = true;
+  Draws d{0.0f, 0.04f, 0.5f, 0.5f};
+  const SpriteStart st = StartOf(s, 0.25f, 9, 9, 100, 100, d.fn());
+  EXPECT_EQ(st.Dx, 0);
+  EXPECT_EQ(st.Dy, 0);
+  Draws e{0.06f, 0.9f, 0.5f, 0.5f};
+  const SpriteStart moving = StartOf(s, 0.25f, 9, 9, 100, 100, e.fn());
+  EXPECT_EQ(moving.Dx, 1);  // 2.2 × 0.25 = 0.55
+  EXPECT_EQ(moving.Dy, 5);  // 19 × 0.25 = 4.75
+}
+
+TEST(ScreenCompensation, UndoesTheRatioOfAWiderArea) {
+  const Compensation two = ScreenCompensation(800, 600, 1440, 600);
+  EXPECT_FLOAT_EQ(two.x, 800.0f / 1440.0f);
+  EXPECT_FLOAT_EQ(two.y, 1.0f);
+  const Compensation one = ScreenCompensation(1024, 768, 1024, 768);
+  EXPECT_FLOAT_EQ(one.x, 1.0f);
+  EXPECT_FLOAT_EQ(one.y, 1.0f);
+  const Compensation none = ScreenCompensation(0, 768, 0, 0);
+  EXPECT_FLOAT_EQ(none.x, 1.0f);
+  EXPECT_FLOAT_EQ(none.y, 1.0f);
+}
+
+}  // namespace
+}  // namespace pellow
