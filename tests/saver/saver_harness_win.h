@@ -1,0 +1,164 @@
+// Shared by the in-process tests of the saver window and of the exit prompt:
+// settings put in the registry, the saver loaded like start-up does, the
+// program's windows pumped and cleaned up.
+#pragma once
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/forms_win.h"
+#include "engine/sprite_win.h"
+#include "password/guard_win.h"
+#include "password/login_win.h"
+#include "saver/capture_win.h"
+#include "saver/saver_window_win.h"
+#include "startup/globals.h"
+#include "startup/settings_store_win.h"
+#include "startup/startup_win.h"
+#include "common/handles_win.h"
+#include "common/text_win.h"
+
+namespace pellow::testing {
+
+inline void Pump(int rounds = 5) {
+  for (int i = 0; i < rounds; ++i) {
+    PumpMessages();
+    ::Sleep(10);
+  }
+}
+
+// Pumps until done() or ms have passed; returns done().
+template <typename F>
+bool PumpUntil(F done, DWORD ms = 5000) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > ms) return done();
+    PumpMessages();
+    ::Sleep(5);
+  }
+  return true;
+}
+
+inline void CleanRegistry() {
+  ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin");
+  HKEY k;
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+    ::RegDeleteValueA(k, kGuardValue);
+    ::RegCloseKey(k);
+  }
+}
+
+// The bytes of a value, or "<missing>".
+inline std::string RegText(HKEY root, const char* path, const char* name) {
+  HKEY k;
+  if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return "<missing>";
+  char buf[1024];
+  DWORD size = sizeof buf, type = 0;
+  LONG r = ::RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+  ::RegCloseKey(k);
+  if (r != ERROR_SUCCESS) return "<missing>";
+  std::string s(buf, size);
+  if (!s.empty() && s.back() == '\0') s.pop_back();
+  return s;
+}
+
+// Settings every test starts from: fixed size, speed and rate, so the start
+// values can be worked out.
+inline SettingsRecord PlainSettings() {
+  SettingsRecord s;
+  s.SpriteCount = 5;
+  s.TracersOn = false;
+  s.RefreshRate = 80;
+  s.RateRandom = false;
+  s.SpriteSize = 100;
+  s.SizeRandom = false;
+  s.SpriteSpeed = 10;
+  s.SpeedRandom = false;
+  s.Blank = false;
+  s.PassActif = false;
+  s.PassMot = "";
+  s.gidb_bitmap = 101;
+  return s;
+}
+
+// The display counter of the cursor (hidden below 0), read without changing it.
+inline int CursorCount() {
+  int c = ::ShowCursor(TRUE);
+  ::ShowCursor(FALSE);
+  return c - 1;
+}
+
+inline BOOL ScreenSaverRunning() {
+  BOOL on = FALSE;
+  ::SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &on, 0);
+  return on;
+}
+
+// Stores the settings, then loads the saver the way start-up does for mode
+// (full screen over the whole screen, or inside host).
+class SaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CleanRegistry();
+    IntrusionSeen.clear();
+    cursor_before_ = CursorCount();
+  }
+  void TearDown() override {
+    if (HWND l = LoginWindow()) ::DestroyWindow(l);
+    UnloadSaverWindow();
+    if (host_) ::DestroyWindow(host_);
+    host_ = nullptr;
+    Pump();
+    EXPECT_EQ(OpenForms(), 0);
+    EXPECT_EQ(CursorCount(), cursor_before_) << "cursor shown and hidden in pairs";
+    CleanRegistry();
+    RunMode = kRunModeDialog;
+    IntrusionSeen.clear();
+  }
+
+  // pump: let the window paint and the animation start before returning.
+  HWND LoadFullScreen(const SettingsRecord& s, bool pump = true) {
+    Settings = s;
+    SaveSettings();
+    RunMode = kRunModeFullScreen;
+    ScreenRect = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    HWND w = LoadSaverWindow();
+    if (w) ::SetWindowPos(w, HWND_TOPMOST, 0, 0, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+    if (pump) Pump();
+    return w;
+  }
+
+  static LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcW(h, m, w, l); }
+
+  HWND MakeHost(int w, int h) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PellowTestPreviewHost";
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    ::RegisterClassW(&wc);
+    RECT r{0, 0, w, h};
+    ::AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    host_ = ::CreateWindowW(L"PellowTestPreviewHost", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                            20, 20, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    Pump();
+    return host_;
+  }
+
+  // Start-up's preview path, in this process.
+  HWND LoadPreview(const SettingsRecord& s, int w = 160, int h = 120) {
+    Settings = s;
+    SaveSettings();
+    MakeHost(w, h);
+    StartUp("/p " + std::to_string(reinterpret_cast<uintptr_t>(host_)));
+    Pump();
+    return SaverWindow();
+  }
+
+  HWND host_ = nullptr;
+  int cursor_before_ = 0;
+};
+
+}  // namespace pellow::testing

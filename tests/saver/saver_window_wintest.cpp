@@ -1,0 +1,289 @@
+// frmSSaver in this process under Wine: what its load builds, what a tick
+// does, how input ends it (or not), how it unloads, and the preview inside a
+// host window of ours, whose pixels can be read here.
+#include <windowsx.h>
+
+#include <set>
+
+#include "saver/saver_harness_win.h"
+
+namespace pellow::testing {
+namespace {
+
+using SaverWindowTest = SaverTest;
+
+TEST_F(SaverWindowTest, LoadBuildsTheSpritesFromTheSettings) {
+  SettingsRecord s = PlainSettings();
+  s.SpriteCount = 7;
+  s.TracersOn = true;
+  HWND w = LoadFullScreen(s, false);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetText(w), L"Pellow - Screen Saver");
+  ASSERT_EQ(Sprites.size(), 7u);
+  for (size_t i = 0; i < Sprites.size(); ++i) {
+    const ssSprite& sp = *Sprites[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sp.Index, static_cast<int32_t>(i));
+    EXPECT_EQ(sp.uWidth, 35);  // logo 101 at its own size
+    EXPECT_EQ(sp.uHeight, 35);
+    EXPECT_EQ(sp.BdrX, ScreenRect.right - 28);
+    EXPECT_EQ(sp.BdrY, ScreenRect.bottom - 28);
+    EXPECT_EQ(sp.Dx, 11);  // round(1.0 × 10) + 1
+    EXPECT_EQ(sp.Dy, 11);
+    EXPECT_EQ(sp.DDx, 1);
+    EXPECT_EQ(sp.DDy, 1);
+    EXPECT_TRUE(sp.TRACERS);
+    EXPECT_EQ(sp.Mass, 100);
+    EXPECT_EQ(sp.hDisplayBack, SnapshotDC);
+  }
+  EXPECT_EQ(SaverTimerInterval(), 21);  // 101 − 80
+  EXPECT_NE(SnapshotDC, nullptr);
+  EXPECT_EQ(SnapshotInfo.bmWidth, ScreenRect.right + 1);
+  EXPECT_EQ(CursorCount(), cursor_before_ - 1) << "cursor hidden in full screen";
+  EXPECT_EQ(OpenForms(), 1);
+}
+
+TEST_F(SaverWindowTest, RandomSizesAndSpeedsStayInTheirRanges) {
+  SettingsRecord s = PlainSettings();
+  s.SpriteCount = 30;
+  s.SizeRandom = true;
+  s.SpeedRandom = true;
+  s.RateRandom = true;
+  ASSERT_NE(LoadFullScreen(s, false), nullptr);
+  ASSERT_EQ(Sprites.size(), 30u);
+  std::set<int32_t> widths;
+  for (const auto& sp : Sprites) {
+    // 35 × [0.25, 1.5]
+    EXPECT_GE(sp->uWidth, 9);
+    EXPECT_LE(sp->uWidth, 53);
+    EXPECT_GE(sp->Dx, 0);
+    EXPECT_LE(sp->Dx, 32);  // (20 + 1) × 1.5
+    EXPECT_GE(sp->X, 1);
+    EXPECT_LE(sp->X, sp->BdrX + 1);
+    EXPECT_GE(sp->Y, 1);
+    EXPECT_LE(sp->Y, sp->BdrY + 1);
+    widths.insert(sp->uWidth);
+  }
+  EXPECT_GT(widths.size(), 3u) << "each sprite draws its own size";
+  EXPECT_GE(SaverTimerInterval(), 1);
+  EXPECT_LE(SaverTimerInterval(), 101);
+}
+
+TEST_F(SaverWindowTest, TicksMoveTheSprites) {
+  SettingsRecord s = PlainSettings();
+  s.SpriteCount = 3;
+  s.RefreshRate = 100;
+  ASSERT_NE(LoadFullScreen(s), nullptr);
+  std::vector<std::pair<int32_t, int32_t>> start;
+  for (const auto& sp : Sprites) start.emplace_back(sp->X, sp->Y);
+  Pump(30);
+  int moved = 0;
+  for (size_t i = 0; i < Sprites.size(); ++i)
+    if (Sprites[i]->X != start[i].first || Sprites[i]->Y != start[i].second) ++moved;
+  EXPECT_EQ(moved, 3);
+}
+
+TEST_F(SaverWindowTest, UnloadReleasesEverythingAndRestoresTheSystem) {
+  int previous = 0;
+  ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(-1), &previous, 0);
+  HWND w = LoadFullScreen(PlainSettings());
+  ASSERT_NE(w, nullptr);
+  UnloadSaverWindow();
+  EXPECT_FALSE(::IsWindow(w));
+  EXPECT_EQ(SaverWindow(), nullptr);
+  EXPECT_TRUE(Sprites.empty());
+  EXPECT_EQ(SnapshotDC, nullptr);
+  EXPECT_FALSE(ScreenSaverRunning());
+  EXPECT_EQ(CursorCount(), cursor_before_);
+  EXPECT_EQ(OpenForms(), 0);
+}
+
+TEST_F(SaverWindowTest, BlankBackgroundIsBlackAndTheSnapshotShowsOtherwise) {
+  for (bool blank : {false, true}) {
+    SCOPED_TRACE(blank);
+    SettingsRecord s = PlainSettings();
+    s.Blank = blank;
+    s.SpriteCount = 1;
+    HWND w = LoadFullScreen(s);
+    ASSERT_NE(w, nullptr);
+    ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    // Far from the one sprite, the window shows the snapshot or black.
+    const ssSprite& sp = *Sprites[0];
+    const int x = sp.X < ScreenRect.right / 2 ? ScreenRect.right - 5 : 5;
+    const int y = sp.Y < ScreenRect.bottom / 2 ? ScreenRect.bottom - 5 : 5;
+    WindowDC dc = WindowDC::Client(w);
+    const COLORREF shown = ::GetPixel(dc.get(), x, y);
+    const COLORREF snap = ::GetPixel(SnapshotDC, x, y);
+    if (blank) {
+      EXPECT_EQ(shown, RGB(0, 0, 0));
+    } else {
+      EXPECT_EQ(shown, snap);
+    }
+    dc.reset();
+    UnloadSaverWindow();
+    Pump();
+  }
+}
+
+// One input message, and what happens to the saver in each mode.
+struct InputCase {
+  const char* name;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+};
+
+const InputCase kInputs[] = {
+    {"left click", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)},
+    {"right click", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10)},
+    {"middle click", WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(10, 10)},
+    {"x button", WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), MAKELPARAM(10, 10)},
+    {"double click", WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10)},
+    {"key down", WM_KEYDOWN, 'A', 0},
+    {"key press", WM_CHAR, 'a', 0},
+    {"Esc", WM_KEYDOWN, VK_ESCAPE, 0},
+    {"Alt", WM_SYSKEYDOWN, VK_MENU, 0x20000000},
+    {"Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x20000000},
+    {"Alt+Tab", WM_SYSKEYDOWN, VK_TAB, 0x20000000},
+    {"system close", WM_SYSCOMMAND, SC_CLOSE, 0},
+    {"WM_CLOSE", WM_CLOSE, 0, 0},
+};
+
+TEST_F(SaverWindowTest, AnyInputEndsAFullScreenSaverWithoutPassword) {
+  for (const InputCase& c : kInputs) {
+    SCOPED_TRACE(c.name);
+    HWND w = LoadFullScreen(PlainSettings());
+    ASSERT_NE(w, nullptr);
+    ::SendMessageW(w, c.msg, c.wp, c.lp);
+    Pump();
+    EXPECT_FALSE(::IsWindow(w));
+    EXPECT_EQ(LoginWindow(), nullptr);
+    EXPECT_EQ(OpenForms(), 0);
+  }
+}
+
+TEST_F(SaverWindowTest, AnEmptyPasswordCountsAsNone) {
+  for (const char* pass : {"", "0", " "}) {
+    SCOPED_TRACE(pass);
+    SettingsRecord s = PlainSettings();
+    s.PassActif = true;
+    s.PassMot = pass;
+    HWND w = LoadFullScreen(s);
+    ASSERT_NE(w, nullptr);
+    ::SendMessageW(w, WM_KEYDOWN, 'A', 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(w));
+    EXPECT_EQ(LoginWindow(), nullptr);
+  }
+}
+
+// The window may get one move from the system when it appears under the
+// pointer: the pointer is put where the test's first move goes, so that move
+// is recorded at the same place either way.
+struct MoveStep {
+  int x, y;
+  bool alive_after;
+};
+
+void RunMoves(SaverTest& t, HWND w, std::initializer_list<MoveStep> steps) {
+  (void)t;
+  int n = 0;
+  for (const MoveStep& m : steps) {
+    ::SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(m.x, m.y));
+    Pump(1);
+    EXPECT_EQ(::IsWindow(w) != FALSE, m.alive_after) << "move " << n << " to (" << m.x << "," << m.y << ")";
+    ++n;
+  }
+}
+
+TEST_F(SaverWindowTest, MouseMovesEndItFromFivePixelsAfterARecordedOne) {
+  ::SetCursorPos(300, 300);
+  HWND w = LoadFullScreen(PlainSettings());
+  ASSERT_NE(w, nullptr);
+  RunMoves(*this, w, {{300, 300, true}, {304, 296, true}, {300, 300, true}, {300, 305, false}});
+}
+
+TEST_F(SaverWindowTest, FirstMoveOnlyRecordsEvenFarAway) {
+  ::SetCursorPos(2, 2);
+  HWND w = LoadFullScreen(PlainSettings());
+  ASSERT_NE(w, nullptr);
+  // A short move to the origin records (0, 0): the next move is a first one
+  // again, however far it goes.
+  RunMoves(*this, w, {{3, 3, true}, {0, 0, true}, {600, 500, true}, {601, 500, true}, {606, 500, false}});
+}
+
+TEST_F(SaverWindowTest, MovesDoNothingInThePreview) {
+  HWND w = LoadPreview(PlainSettings());
+  ASSERT_NE(w, nullptr);
+  RunMoves(*this, w, {{10, 10, true}, {100, 100, true}, {0, 0, true}, {50, 80, true}});
+}
+
+TEST_F(SaverWindowTest, PreviewIsAChildOfTheHostAndIgnoresInput) {
+  SettingsRecord s = PlainSettings();
+  HWND w = LoadPreview(s, 160, 120);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(GetText(w), L"Preview");
+  EXPECT_EQ(::GetParent(w), host_);
+  EXPECT_TRUE(::GetWindowLongW(w, GWL_STYLE) & WS_CHILD);
+  RECT r{};
+  ::GetClientRect(w, &r);
+  EXPECT_EQ(r.right, 160);
+  EXPECT_EQ(r.bottom, 120);
+  EXPECT_EQ(CursorCount(), cursor_before_) << "the preview leaves the cursor alone";
+  for (const InputCase& c : kInputs) {
+    if (c.msg == WM_CLOSE || c.msg == WM_SYSCOMMAND) continue;
+    ::SendMessageW(w, c.msg, c.wp, c.lp);
+  }
+  for (int i = 0; i < 5; ++i) ::SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(i * 40, i * 30));
+  Pump();
+  EXPECT_TRUE(::IsWindow(w)) << "input does not end a preview";
+  EXPECT_EQ(LoginWindow(), nullptr);
+}
+
+TEST_F(SaverWindowTest, PreviewSpritesAreShrunkToTheHost) {
+  SettingsRecord s = PlainSettings();
+  HWND w = LoadPreview(s, 160, 120);
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(Sprites.empty());
+  const int expected = static_cast<int>(35.0 * 160 / ::GetSystemMetrics(SM_CXSCREEN) + 0.5);
+  EXPECT_NEAR(Sprites[0]->uWidth, expected, 1);
+  EXPECT_EQ(Sprites[0]->BdrX, 160 - static_cast<int>(Sprites[0]->uWidth * 0.8 + 0.5));
+}
+
+// What the preview draws reaches the host's window on screen.
+TEST_F(SaverWindowTest, PreviewAnimatesInsideTheHost) {
+  SettingsRecord s = PlainSettings();
+  s.Blank = true;
+  s.SpriteCount = 10;
+  s.SpriteSize = 150;
+  s.RefreshRate = 100;
+  HWND w = LoadPreview(s, 200, 150);
+  ASSERT_NE(w, nullptr);
+  auto nonBlack = [&] {
+    WindowDC dc = WindowDC::Client(host_);
+    int n = 0;
+    for (int y = 0; y < 150; y += 3)
+      for (int x = 0; x < 200; x += 3)
+        if (::GetPixel(dc.get(), x, y) != RGB(0, 0, 0)) ++n;
+    return n;
+  };
+  Pump(30);
+  // Black background with the logos on it: some pixels lit, most black.
+  const int lit = nonBlack();
+  EXPECT_GT(lit, 10);
+  EXPECT_LT(lit, 50 * 67 / 2);
+}
+
+TEST_F(SaverWindowTest, PreviewEndsWhenItsHostGoesAway) {
+  HWND w = LoadPreview(PlainSettings());
+  ASSERT_NE(w, nullptr);
+  ::DestroyWindow(host_);
+  host_ = nullptr;
+  EXPECT_TRUE(PumpUntil([&] { return OpenForms() == 0; }, 5000));
+  EXPECT_FALSE(::IsWindow(w));
+  EXPECT_TRUE(Sprites.empty());
+}
+
+}  // namespace
+}  // namespace pellow::testing
