@@ -1,0 +1,457 @@
+// frmSSetup on Wine: the real dialog and its controls, driven by the messages
+// a user's clicks, keys and drags produce; checked against Settings and the
+// registry.
+#include <gtest/gtest.h>
+
+#include "password/encoding.h"
+#include "setup/about_box_win.h"
+#include "setup/dialog_testing_win.h"
+#include "setup/settings_dialog_win.h"
+#include "startup/globals.h"
+#include "startup/settings_store_win.h"
+
+namespace pellow {
+namespace {
+
+using namespace pellow::testing;
+
+class SettingsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteProgramKey(); }
+  void TearDown() override {
+    if (HWND h = SettingsDialogWindow()) ::DestroyWindow(h);
+    PumpMessages();
+    DeleteProgramKey();
+  }
+  // Opens the dialog as "/c" does.
+  HWND Open() {
+    ShowSettingsDialog();
+    PumpMessages();
+    HWND h = SettingsDialogWindow();
+    EXPECT_NE(h, nullptr);
+    return h;
+  }
+  HWND C(std::string_view name) { return Control(SettingsDialogWindow(), name); }
+  int SliderPos(std::string_view name) { return static_cast<int>(::SendMessageW(C(name), TBM_GETPOS, 0, 0)); }
+  // The control's rectangle in the dialog's client coordinates.
+  RECT RectIn(HWND form, HWND h) {
+    RECT r{};
+    ::GetWindowRect(h, &r);
+    ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+};
+
+struct SliderCase {
+  const char* slider;
+  const char* label;
+  const char* random_box;
+  const char* setting;
+  int32_t SettingsRecord::*field;
+  bool SettingsRecord::*random;
+};
+const SliderCase kSliderCases[] = {
+    {"sldRefreshRate", "lblRefresh", "chkRefreshRND", "RefreshRate", &SettingsRecord::RefreshRate,
+     &SettingsRecord::RateRandom},
+    {"sldSize", "lblSize", "chkSizeRND", "SpriteSize", &SettingsRecord::SpriteSize, &SettingsRecord::SizeRandom},
+    {"sldSpeed", "lblSpeed", "chkSpeedRND", "SpriteSpeed", &SettingsRecord::SpriteSpeed,
+     &SettingsRecord::SpeedRandom},
+};
+
+TEST_F(SettingsDialog, FreshSystemShowsTheDefaults) {
+  HWND form = Open();
+  EXPECT_EQ(TextOf(form), "Propriétés");
+  EXPECT_TRUE(::IsWindowVisible(form));
+  EXPECT_EQ(OpenForms(), 1);
+
+  EXPECT_EQ(TextOf(C("txtSprites")), "8");
+  EXPECT_EQ(::SendMessageW(C("udCount"), UDM_GETPOS32, 0, 0), 8);
+  EXPECT_EQ(Settings.SpriteCount, 8);
+  EXPECT_EQ(SliderPos("sldRefreshRate"), 100);
+  EXPECT_EQ(SliderPos("sldSize"), 25);
+  EXPECT_EQ(SliderPos("sldSpeed"), 1);
+  EXPECT_EQ(TextOf(C("lblRefresh")), "100");
+  EXPECT_EQ(TextOf(C("lblSize")), "25");
+  EXPECT_EQ(TextOf(C("lblSpeed")), "1");
+
+  EXPECT_FALSE(IsChecked(C("chkRefreshRND")));
+  EXPECT_TRUE(IsChecked(C("chkSizeRND")));
+  EXPECT_FALSE(IsChecked(C("chkSpeedRND")));
+  EXPECT_TRUE(IsEnabled(C("sldRefreshRate")));
+  EXPECT_FALSE(IsEnabled(C("sldSize")));
+  EXPECT_TRUE(IsEnabled(C("sldSpeed")));
+
+  EXPECT_FALSE(IsChecked(C("chkTracers")));
+  EXPECT_FALSE(IsChecked(C("Check1")));
+  EXPECT_EQ(TextOf(C("Check1")), "Fond d'écran Transparent");
+  EXPECT_FALSE(IsChecked(C("Check2")));
+  EXPECT_FALSE(IsEnabled(C("Command1")));
+
+  EXPECT_EQ(StoredValueCount(), 0u) << "opening writes nothing";
+}
+
+TEST_F(SettingsDialog, RangesComeFromTheSettingsTable) {
+  Open();
+  for (const SliderCase& c : kSliderCases) {
+    const NumberRange r = SettingNamed(c.setting).range;
+    EXPECT_EQ(::SendMessageW(C(c.slider), TBM_GETRANGEMIN, 0, 0), r.min) << c.slider;
+    EXPECT_EQ(::SendMessageW(C(c.slider), TBM_GETRANGEMAX, 0, 0), r.max) << c.slider;
+  }
+  int lo = -1, hi = -1;
+  ::SendMessageW(C("udCount"), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+  EXPECT_EQ(lo, SettingNamed("SpriteCount").range.min);
+  EXPECT_EQ(hi, SettingNamed("SpriteCount").range.max);
+}
+
+TEST_F(SettingsDialog, OuterSizeAndLogoPanelGeometry) {
+  HWND form = Open();
+  RECT w{};
+  ::GetWindowRect(form, &w);
+  EXPECT_EQ(w.right - w.left, TwipsToPixelsX(kSetupWidthTwips));
+  EXPECT_EQ(w.bottom - w.top, TwipsToPixelsY(kSetupHeightTwips));
+
+  RECT client{};
+  ::GetClientRect(form, &client);
+  HWND panel = C("pict_idb");
+  EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelAtLoad));
+  EXPECT_GE(RectIn(form, panel).top, client.bottom) << "the panel starts out of sight";
+}
+
+TEST_F(SettingsDialog, OkOnAFreshSystemWritesEveryValue) {
+  HWND form = Open();
+  Click(C("cmdOK"));
+  EXPECT_FALSE(::IsWindow(form));
+  EXPECT_EQ(SettingsDialogWindow(), nullptr);
+  EXPECT_EQ(OpenForms(), 0) << "the program ends with its only window";
+
+  const std::pair<const char*, const char*> expected[] = {
+      {"SpriteCount", "8"},     {"TracersOn", "FALSE"}, {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
+      {"SpriteSize", "25"},     {"SizeRandom", "TRUE"}, {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
+      {"Blank", "FALSE"},       {"PassActif", "FALSE"},
+      {"PassMot", " "},  // the store never writes empty text: an empty password is one blank
+      {"gidb_bitmap", "101"},
+  };
+  for (const auto& [name, text] : expected) EXPECT_EQ(Stored(name).value_or("<missing>"), text) << name;
+  EXPECT_EQ(StoredValueCount(), std::size(expected));
+}
+
+TEST_F(SettingsDialog, AnnulerAndTheCloseBoxWriteNothing) {
+  Store("SpriteCount", "12");
+  Store("Blank", "TRUE");
+  struct Way {
+    const char* what;
+    void (*close)(HWND form);
+  };
+  const Way ways[] = {
+      {"Annuler", [](HWND form) { Click(ControlNamed(form, "cmdCancel")); }},
+      {"close box", [](HWND form) { ::SendMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); PumpMessages(); }},
+      {"Esc", [](HWND form) { PressKey(ControlNamed(form, "txtSprites"), VK_ESCAPE); }},
+  };
+  for (const Way& way : ways) {
+    HWND form = Open();
+    TypeOver(C("txtSprites"), "20");
+    Click(C("chkTracers"));
+    Click(C("Check1"));
+    Click(C("chkSpeedRND"));
+    Click(C("CmdChangeLogo"));
+    Click(C("Command5"));
+    EXPECT_EQ(Settings.SpriteCount, 20) << way.what;
+    way.close(form);
+    EXPECT_FALSE(::IsWindow(form)) << way.what;
+    EXPECT_EQ(StoredValueCount(), 2u) << way.what;
+    EXPECT_EQ(Stored("SpriteCount").value_or("<missing>"), "12") << way.what;
+    EXPECT_EQ(Stored("Blank").value_or("<missing>"), "TRUE") << way.what;
+  }
+}
+
+TEST_F(SettingsDialog, OkStoresWhatWasChanged) {
+  HWND form = Open();
+  TypeOver(C("txtSprites"), "17");
+  Click(C("chkTracers"));
+  Click(C("Check1"));
+  Click(C("chkRefreshRND"));
+  Click(C("chkSizeRND"));
+  PressKey(C("sldSize"), VK_END);
+  Click(C("CmdChangeLogo"));
+  Click(C("Command2"));
+  Click(C("cmdOK"));
+  EXPECT_FALSE(::IsWindow(form));
+  EXPECT_EQ(Stored("SpriteCount").value_or(""), "17");
+  EXPECT_EQ(Stored("TracersOn").value_or(""), "TRUE");
+  EXPECT_EQ(Stored("Blank").value_or(""), "TRUE");
+  EXPECT_EQ(Stored("RateRandom").value_or(""), "TRUE");
+  EXPECT_EQ(Stored("SizeRandom").value_or(""), "FALSE");
+  EXPECT_EQ(Stored("SpriteSize").value_or(""), std::to_string(SettingNamed("SpriteSize").range.max));
+  EXPECT_EQ(Stored("gidb_bitmap").value_or(""), "103");
+  LoadSettings();
+  EXPECT_EQ(Settings.SpriteCount, 17);
+  EXPECT_TRUE(Settings.TracersOn);
+}
+
+TEST_F(SettingsDialog, StoredValuesShowAtLoad) {
+  Store("SpriteCount", "30");
+  Store("TracersOn", "TRUE");
+  Store("RefreshRate", "42");
+  Store("RateRandom", "TRUE");
+  Store("SpriteSize", "150");
+  Store("SizeRandom", "FALSE");
+  Store("SpriteSpeed", "7");
+  Store("SpeedRandom", "TRUE");
+  Open();
+  EXPECT_EQ(TextOf(C("txtSprites")), "30");
+  EXPECT_TRUE(IsChecked(C("chkTracers")));
+  EXPECT_EQ(SliderPos("sldRefreshRate"), 42);
+  EXPECT_EQ(TextOf(C("lblRefresh")), "42");
+  EXPECT_EQ(SliderPos("sldSize"), 150);
+  EXPECT_EQ(SliderPos("sldSpeed"), 7);
+  EXPECT_EQ(TextOf(C("lblSpeed")), "7");
+  EXPECT_TRUE(IsChecked(C("chkRefreshRND")));
+  EXPECT_FALSE(IsEnabled(C("sldRefreshRate")));
+  EXPECT_FALSE(IsChecked(C("chkSizeRND")));
+  EXPECT_TRUE(IsEnabled(C("sldSize")));
+  EXPECT_TRUE(IsChecked(C("chkSpeedRND")));
+  EXPECT_FALSE(IsEnabled(C("sldSpeed")));
+}
+
+TEST_F(SettingsDialog, BlankAtLoadAndTheBackgroundCaption) {
+  Store("Blank", "TRUE");
+  Open();
+  HWND check1 = C("Check1");
+  EXPECT_TRUE(IsChecked(check1));
+  EXPECT_EQ(TextOf(check1), "Fond d'écran masqué");
+  Click(check1);
+  EXPECT_FALSE(IsChecked(check1));
+  EXPECT_EQ(TextOf(check1), "Fond d'écran Transparent");
+  EXPECT_FALSE(Settings.Blank);
+  Click(check1);
+  EXPECT_EQ(TextOf(check1), "Fond d'écran masqué");
+  EXPECT_TRUE(Settings.Blank);
+}
+
+TEST_F(SettingsDialog, PasswordStateAtLoad) {
+  struct Case {
+    const char* pass_actif;  // stored text, null: missing
+    const char* pass_mot;    // plain password, null: missing
+    bool check2;
+    bool command1;
+    const char* pass_after;
+  };
+  const Case cases[] = {
+      {"TRUE", "0", false, false, ""},    {"TRUE", " ", false, false, ""},
+      {"TRUE", nullptr, false, false, ""}, {"TRUE", "secret", true, true, "secret"},
+      {"FALSE", "secret", false, false, "secret"}, {nullptr, "0", false, false, "0"},
+  };
+  for (const Case& c : cases) {
+    DeleteProgramKey();
+    if (c.pass_actif) Store("PassActif", c.pass_actif);
+    if (c.pass_mot) Store("PassMot", EncodePassword(c.pass_mot));
+    HWND form = Open();
+    const std::string what = std::string(c.pass_actif ? c.pass_actif : "-") + "/" + (c.pass_mot ? c.pass_mot : "-");
+    EXPECT_EQ(IsChecked(C("Check2")), c.check2) << what;
+    EXPECT_EQ(IsEnabled(C("Command1")), c.command1) << what;
+    EXPECT_EQ(Settings.PassMot, c.pass_after) << what;
+    EXPECT_EQ(Settings.PassActif, c.pass_actif && std::string(c.pass_actif) == "TRUE") << what;
+    ::DestroyWindow(form);
+    PumpMessages();
+  }
+}
+
+TEST_F(SettingsDialog, PassActifWithPasswordZeroIsStoredWithAnEmptyPassword) {
+  Store("PassActif", "TRUE");
+  Store("PassMot", EncodePassword("0"));
+  Open();
+  Click(C("cmdOK"));
+  EXPECT_EQ(Stored("PassActif").value_or(""), "TRUE");
+  EXPECT_EQ(Stored("PassMot").value_or(""), " ");
+}
+
+TEST_F(SettingsDialog, ProtectionBoxDrivesTheChangeButton) {
+  Open();
+  HWND check2 = C("Check2"), command1 = C("Command1");
+  for (bool expected : {true, false, true}) {
+    Click(check2);
+    EXPECT_EQ(IsChecked(check2), expected);
+    EXPECT_EQ(Settings.PassActif, expected);
+    EXPECT_EQ(IsEnabled(command1), expected);
+  }
+}
+
+TEST_F(SettingsDialog, AleatoireDisablesItsSliderAndKeepsTheValue) {
+  Open();
+  for (const SliderCase& c : kSliderCases) {
+    HWND box = C(c.random_box), slider = C(c.slider);
+    const bool was = IsChecked(box);
+    const int pos = SliderPos(c.slider);
+    for (bool random : {!was, was}) {
+      Click(box);
+      EXPECT_EQ(Settings.*c.random, random) << c.random_box;
+      EXPECT_EQ(IsEnabled(slider), !random) << c.random_box;
+      EXPECT_EQ(SliderPos(c.slider), pos) << c.random_box;
+      EXPECT_EQ(Settings.*c.field, pos) << c.random_box;
+    }
+  }
+}
+
+TEST_F(SettingsDialog, SliderKeysReachTheTableBoundsAndTheLabel) {
+  Open();
+  Click(C("chkSizeRND"));  // the size slider is disabled on a fresh system
+  for (const SliderCase& c : kSliderCases) {
+    const NumberRange r = SettingNamed(c.setting).range;
+    HWND slider = C(c.slider);
+    PressKey(slider, VK_HOME);
+    EXPECT_EQ(Settings.*c.field, r.min) << c.slider;
+    EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.min)) << c.slider;
+    PressKey(slider, VK_RIGHT);
+    EXPECT_EQ(Settings.*c.field, r.min + 1) << c.slider;
+    EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.min + 1)) << c.slider;
+    PressKey(slider, VK_END);
+    EXPECT_EQ(Settings.*c.field, r.max) << c.slider;
+    EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.max)) << c.slider;
+  }
+  EXPECT_EQ(StoredValueCount(), 0u) << "only OK writes";
+}
+
+TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheLabelLive) {
+  Open();
+  HWND slider = C("sldSpeed");
+  RECT thumb{};
+  ::SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  const int x0 = (thumb.left + thumb.right) / 2, y = (thumb.top + thumb.bottom) / 2;
+  ::SendMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y));
+  int last = 1;
+  for (int dx : {20, 45, 70}) {
+    ::SendMessageW(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + dx, y));
+    PumpMessages();
+    // Still dragging: the setting and the number follow the thumb.
+    const int pos = SliderPos("sldSpeed");
+    EXPECT_GT(pos, last) << "moved by " << dx;
+    EXPECT_EQ(Settings.SpriteSpeed, pos);
+    EXPECT_EQ(TextOf(C("lblSpeed")), std::to_string(pos));
+    last = pos;
+  }
+  ::SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(x0 + 70, y));
+  PumpMessages();
+  EXPECT_EQ(Settings.SpriteSpeed, SliderPos("sldSpeed"));
+  EXPECT_EQ(TextOf(C("lblSpeed")), std::to_string(Settings.SpriteSpeed));
+  EXPECT_EQ(StoredValueCount(), 0u) << "only OK writes";
+}
+
+TEST_F(SettingsDialog, CountBoxReadsTheLeadingNumberWithoutClamping) {
+  Open();
+  HWND box = C("txtSprites");
+  const std::pair<const char*, int32_t> cases[] = {
+      {"abc", 0}, {"45", 45}, {"0", 0}, {"12abc", 12}, {"2.5", 2}, {"3.5", 4}, {"&h1A", 26}, {"", 0},
+  };
+  for (const auto& [typed, count] : cases) {
+    TypeOver(box, typed);
+    EXPECT_EQ(TextOf(box), typed);
+    EXPECT_EQ(Settings.SpriteCount, count) << typed;
+  }
+  TypeOver(box, "abc");
+  Click(C("cmdOK"));
+  EXPECT_EQ(Stored("SpriteCount").value_or(""), "0");
+  LoadSettings();
+  EXPECT_EQ(Settings.SpriteCount, 8) << "read back into range";
+}
+
+TEST_F(SettingsDialog, UpDownStepsTheCountWithinItsRange) {
+  Open();
+  HWND box = C("txtSprites");
+  PressKey(box, VK_UP);
+  EXPECT_EQ(TextOf(box), "9");
+  EXPECT_EQ(Settings.SpriteCount, 9);
+  TypeOver(box, "30");
+  PressKey(box, VK_UP);
+  EXPECT_EQ(Settings.SpriteCount, 30) << "stops at the top of the range";
+  TypeOver(box, "1");
+  PressKey(box, VK_DOWN);
+  EXPECT_EQ(Settings.SpriteCount, 1) << "stops at the bottom of the range";
+}
+
+TEST_F(SettingsDialog, LogoPanelRoundTrip) {
+  struct Case {
+    const char* button;
+    int32_t logo;
+    int width, height;  // of the bitmap the button shows
+  };
+  const Case cases[] = {{"Command4", 101, 35, 35}, {"Command5", 102, 48, 39}, {"Command2", 103, 38, 38}};
+  Store("gidb_bitmap", "102");
+  HWND form = Open();
+  EXPECT_EQ(Settings.gidb_bitmap, 102);
+  HWND panel = C("pict_idb");
+  for (const Case& c : cases) {
+    Click(C("CmdChangeLogo"));
+    const RECT shown = RectIn(form, panel);
+    EXPECT_EQ(shown.top, TwipsToPixelsY(kLogoPanelShown)) << c.button;
+    // It covers the three slider frames and is on top of them.
+    for (const char* frame : {"frRefreshRate", "frSpriteSize", "frSpeed"}) {
+      const RECT f = RectIn(form, C(frame));
+      EXPECT_TRUE(f.left >= shown.left && f.right <= shown.right && f.top >= shown.top && f.bottom <= shown.bottom)
+          << frame;
+    }
+    for (const char* under : {"sldRefreshRate", "chkSizeRND", "sldSpeed", "lblSpeed"}) {
+      const RECT u = RectIn(form, C(under));
+      const POINT mid{(u.left + u.right) / 2, (u.top + u.bottom) / 2};
+      HWND hit = ::ChildWindowFromPointEx(form, mid, CWP_SKIPINVISIBLE);
+      EXPECT_EQ(hit, panel) << under << " must lie under the panel";
+    }
+    HWND button = C(c.button);
+    auto image = reinterpret_cast<HBITMAP>(::SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bm{};
+    ASSERT_EQ(::GetObjectW(image, sizeof bm, &bm), static_cast<int>(sizeof bm)) << c.button;
+    EXPECT_EQ(bm.bmWidth, c.width) << c.button;
+    EXPECT_EQ(bm.bmHeight, c.height) << c.button;
+
+    Click(button);
+    EXPECT_EQ(Settings.gidb_bitmap, c.logo);
+    EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelHidden)) << c.button;
+    RECT client{};
+    ::GetClientRect(form, &client);
+    EXPECT_GE(RectIn(form, panel).top, client.bottom);
+  }
+  EXPECT_EQ(StoredValueCount(), 1u) << "the choice lives in memory until OK";
+}
+
+TEST_F(SettingsDialog, F1AndQuestionMarkOpenTheAboutBox) {
+  struct Case {
+    const char* target;  // where the key goes; null: the dialog itself
+    bool question_mark;
+  };
+  const Case cases[] = {{nullptr, false}, {"txtSprites", false}, {"sldRefreshRate", false}, {"cmdOK", false},
+                        {"txtSprites", true}, {"chkTracers", true}};
+  HWND form = Open();
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.question_mark ? "? on " : "F1 on ") + (c.target ? c.target : "form");
+    HWND target = c.target ? C(c.target) : form;
+    const bool tracers = IsChecked(C("chkTracers"));
+    ModalWatcher watcher;
+    if (c.question_mark) {
+      const int end = ::GetWindowTextLengthW(target);
+      ::SendMessageW(target, EM_SETSEL, end, end);  // typed at the end of a text box
+      TypeChars(target, L"?");
+    } else
+      PressKey(target, VK_F1);
+    ASSERT_EQ(watcher.seen().size(), 1u) << what << "\n" << watcher.Describe();
+    const SeenBox& box = watcher.seen()[0];
+    EXPECT_EQ(box.owner, form) << what;
+    EXPECT_NE(box.title.find(kAboutTitle), std::string::npos) << what << ": " << box.title;
+    EXPECT_NE(box.texts.find(kAboutCredit), std::string::npos) << what << ": " << box.texts;
+    EXPECT_TRUE(::IsWindow(form)) << what;
+    EXPECT_EQ(IsChecked(C("chkTracers")), tracers) << what << ": the key does nothing else";
+  }
+  // The "?" typed into the count box is inserted after the About box.
+  EXPECT_EQ(TextOf(C("txtSprites")), "8?");
+  EXPECT_EQ(Settings.SpriteCount, 8);
+}
+
+TEST_F(SettingsDialog, EnterIsOk) {
+  HWND form = Open();
+  PressKey(C("chkTracers"), VK_SPACE);
+  EXPECT_TRUE(Settings.TracersOn);
+  PressKey(C("txtSprites"), VK_RETURN);
+  EXPECT_FALSE(::IsWindow(form));
+  EXPECT_EQ(Stored("TracersOn").value_or(""), "TRUE");
+}
+
+}  // namespace
+}  // namespace pellow
