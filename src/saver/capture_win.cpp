@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/handles_win.h"
+#include "engine/rounding.h"
 
 namespace pellow {
 namespace {
@@ -45,8 +46,17 @@ void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
   snap->dc.reset(::CreateCompatibleDC(desktopDC.get()));
   snap->selected = SelectGuard(snap->dc.get(), snap->bitmap.get());
 
-  ::StretchBlt(snap->dc.get(), 0, 0, w, h, desktopDC.get(), 0, 0, desk.right - desk.left + 1,
-               desk.bottom - desk.top + 1, SRCCOPY);
+  // The whole desktop is taken as (right - left + 1) x (bottom - top + 1)
+  // pixels, one more than the screen has each way, drawn onto w x h. A copy
+  // reaching past the screen comes out all black under Wine, so only the
+  // screen's own pixels are read, onto the part of the snapshot they map to at
+  // that same scale: in full-screen mode (w = screen width + 1) a one-to-one
+  // copy leaving the last column and row black, in the preview the whole
+  // desktop shrunk to (almost exactly) the host's area.
+  const int32_t dw = desk.right - desk.left, dh = desk.bottom - desk.top;
+  const int32_t toW = Nearest(static_cast<double>(w) * dw / (dw + 1));
+  const int32_t toH = Nearest(static_cast<double>(h) * dh / (dh + 1));
+  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, desktopDC.get(), 0, 0, dw, dh, SRCCOPY);
 
   dc = snap->dc.get();
   Snapshots().push_back(std::move(snap));
