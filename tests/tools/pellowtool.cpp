@@ -23,6 +23,8 @@
 //   pellowtool host     [W H]                   a host window for the preview: prints its hwnd, lives until closed
 //   pellowtool destroy  HWND                    asks a host window made by "host" to destroy itself
 //   pellowtool cursor                           1 when the cursor shows, 0 when it is hidden
+//   pellowtool ssrunning                        1 while the system is told a screen saver runs, else 0
+//   pellowtool client   HWND                    the window's client size: W H
 #include <windows.h>
 #include <shellapi.h>
 
@@ -338,8 +340,21 @@ int main() {
     return 0;
   }
 
+  if (cmd == "ssrunning") {
+    BOOL on = FALSE;
+    SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &on, 0);
+    printf("%d\n", on ? 1 : 0);
+    return 0;
+  }
+
   if (!need(1)) return Usage();
   HWND h = Hwnd(a[2]);
+  if (cmd == "client") {
+    RECT r{};
+    if (!GetClientRect(h, &r)) return 1;
+    printf("%ld %ld\n", r.right, r.bottom);
+    return 0;
+  }
   if (cmd == "children") {
     EnumChildWindows(h, EnumChild, (LPARAM)h);
     return 0;
