@@ -2,25 +2,28 @@
 
 #include <cmath>
 
+#include "engine/trig.h"
+
 namespace pellow {
 
 void SlopeAngle(double Rise, double Run, double& Angle) {
   if (Run != 0) {
-    Angle = std::atan(Rise / Run);
+    Angle = Atan(Rise / Run);
   } else {
     const double sign = Rise > 0 ? 1.0 : (Rise < 0 ? -1.0 : 0.0);
-    Angle = sign * 2 * std::atan(1.0);
+    Angle = sign * 2 * Atan(1.0);
   }
 }
 
-// Every formula keeps the order of its terms: the doubles must come out the
-// same in every build, since one comparison below is exact.
+// Every formula keeps the order of its terms, and the trigonometry is our own
+// (engine/trig.h): the doubles must come out the same in every build, since
+// one comparison below is exact. The square root is IEEE's, exact everywhere.
 CollisionVelocities CollisionResponse(int32_t dx, int32_t dy, int32_t Dx1, int32_t Dy1, int32_t m1_, int32_t Dx2,
                                       int32_t Dy2, int32_t m2_) {
   double a = 0;
   SlopeAngle(static_cast<double>(dy), static_cast<double>(dx), a);
-  const double C = std::cos(a);
-  const double S = std::sin(a);
+  const double C = Cos(a);
+  const double S = Sin(a);
 
   // Components along the line of centres (u) and across it (w).
   const double u1 = Dx1 * C + Dy1 * S;
