@@ -1,7 +1,224 @@
 #include "password/password_dialog_win.h"
 
-namespace pellow {
+#include <string>
 
-void ShowPasswordDialog() {}
+#include "common/control_table_win.h"
+#include "common/forms_win.h"
+#include "common/text_win.h"
+#include "setup/about_box_win.h"
+#include "setup/settings_dialog_win.h"
+#include "startup/globals.h"
+#include "startup/settings.h"
+#include "startup/settings_store_win.h"
+
+namespace pellow {
+namespace {
+
+constexpr wchar_t kPassFormClass[] = L"PellowPassForm";
+
+enum Id : int {
+  kBouton0 = IDOK,
+  kBouton1 = IDCANCEL,
+  kSaisie0 = kSaisieIds[0],
+  kSaisie1 = kSaisieIds[1],
+  kSaisie2 = kSaisieIds[2],
+  kNumero0 = 210, kAffiche1, kMotdepasse1, kInfo,
+};
+
+constexpr int kMaxPasswordLength = 15;
+
+constexpr FontSpec kLabelFont{L"Arial", 9.75, false};
+constexpr FontSpec kInfoFont{L"Arial", 8.25, true};
+constexpr FontSpec kPasswordFont{L"Arial", 15.75, true};
+
+using K = ControlKind;
+
+// In tab order.
+constexpr ControlDef kPassControls[] = {
+    {.kind = K::Label, .name = "Numéro(0)", .id = kNumero0, .caption = "Nouveau mot de passe",
+     .left = 120, .top = 600, .width = 2175, .height = 255, .font = &kLabelFont},
+    {.kind = K::PasswordBox, .name = "Saisie(0)", .id = kSaisie0,
+     .left = 2520, .top = 0, .width = 2535, .height = 480, .font = &kPasswordFont,
+     .tooltip = "Tapez ici votre ancien mot de passe !", .border = true, .max_length = kMaxPasswordLength},
+    {.kind = K::Label, .name = "Affiche(1)", .id = kAffiche1, .caption = "Ancien mot de passe",
+     .left = 120, .top = 120, .width = 2175, .height = 255, .font = &kLabelFont},
+    {.kind = K::PasswordBox, .name = "Saisie(1)", .id = kSaisie1,
+     .left = 2520, .top = 480, .width = 2535, .height = 480, .font = &kPasswordFont,
+     .tooltip = "Tapez ici le nouveau mot de passe !", .border = true, .max_length = kMaxPasswordLength},
+    {.kind = K::Label, .name = "Motdepasse(1)", .id = kMotdepasse1, .caption = "Confirmer",
+     .left = 120, .top = 1080, .width = 2175, .height = 255, .font = &kLabelFont},
+    {.kind = K::PasswordBox, .name = "Saisie(2)", .id = kSaisie2,
+     .left = 2520, .top = 960, .width = 2535, .height = 480, .font = &kPasswordFont,
+     .tooltip = "Confirmez le nouveau mot de passe !", .border = true, .max_length = kMaxPasswordLength},
+    {.kind = K::DefaultButton, .name = "Bouton(0)", .id = kBouton0, .caption = "&OK",
+     .left = 4080, .top = 1680, .width = 975, .height = 375, .tooltip = "Vos saisies seront contrôlées !"},
+    {.kind = K::Button, .name = "Bouton(1)", .id = kBouton1, .caption = "&Annuler",
+     .left = 3000, .top = 1680, .width = 975, .height = 375, .tooltip = "Fin du programme !"},
+    {.kind = K::Label, .name = "Info", .id = kInfo,
+     .left = 120, .top = 1560, .width = 2655, .height = 495, .font = &kInfoFont},
+};
+
+struct PassDialog {
+  HWND hwnd = nullptr;
+  ControlSet controls;
+  int old_box_color = COLOR_WINDOW;  // background of Saisie(0)
+};
+
+PassDialog* g_dialog = nullptr;
+
+HWND Ctl(int id) { return g_dialog->controls.ById(id); }
+std::string TypedAnsi(int id) { return ToAnsi(GetText(Ctl(id))); }
+
+void EnableNewPassword(bool on) {
+  for (int id : {kSaisie1, kSaisie2, kBouton0}) ::EnableWindow(Ctl(id), on);
+}
+
+void FormLoad(HWND hwnd) {
+  RECT r{0, 0, TwipsToPixelsX(kPassFormClientWidthTwips), TwipsToPixelsY(kPassFormClientHeightTwips)};
+  ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
+  ::SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  if (!PassFormFromSetup) LoadSettings();
+  SetText(Ctl(kInfo), "");
+  if (IsEmptyPassword(Settings.PassMot)) {
+    Settings.PassMot.clear();
+    ::EnableWindow(Ctl(kSaisie0), FALSE);
+    g_dialog->old_box_color = COLOR_INACTIVECAPTION;
+    EnableNewPassword(true);
+  } else {
+    ::EnableWindow(Ctl(kSaisie0), TRUE);
+    g_dialog->old_box_color = COLOR_WINDOW;
+    EnableNewPassword(false);
+  }
+}
+
+// After every change in any of the three boxes: the new password can be typed
+// only while the old one is right.
+void Gate() {
+  if (!::IsWindowEnabled(Ctl(kSaisie0))) return;
+  if (TypedAnsi(kSaisie0) == Settings.PassMot) {
+    EnableNewPassword(true);
+    SetText(Ctl(kInfo), "Vous pouvez changer le mot de passe !");
+  } else {
+    EnableNewPassword(false);
+    SetText(Ctl(kInfo), "Saisissez votre ancien mot de passe !");
+  }
+}
+
+void BoutonClick(HWND hwnd, int index) {
+  if (index == 1) {
+    ::DestroyWindow(hwnd);
+    return;
+  }
+  // Enter reaches here even while OK is disabled: nothing to confirm then.
+  if (!::IsWindowEnabled(Ctl(kBouton0))) return;
+  if (GetText(Ctl(kSaisie1)) != GetText(Ctl(kSaisie2))) {
+    ShowMessage(hwnd, "Mauvais mot de passe");
+    return;
+  }
+  Settings.PassMot = TypedAnsi(kSaisie2);
+  ::ShowWindow(hwnd, SW_HIDE);
+  ShowMessage(hwnd, "Le mot de passe a été changé avec succès.");
+  ::DestroyWindow(hwnd);
+}
+
+// Back to the settings dialog that opened this one, or, stand-alone, every
+// setting saved (the program then ends: no window is left).
+void FormUnload() {
+  if (PassFormFromSetup)
+    ShowSettingsDialogAgain();
+  else
+    SaveSettings();
+}
+
+// A "?" typed anywhere opens the About box; the box it was typed into still
+// gets it.
+void KeyPreview(HWND form, const MSG& msg) {
+  if (msg.message == WM_CHAR && msg.wParam == L'?') ShowAboutBox(form);
+}
+
+LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CREATE:
+      g_dialog = new PassDialog;
+      g_dialog->hwnd = hwnd;
+      RegisterForm(hwnd, FormHooks{.dialog_keys = true, .key_preview = KeyPreview});
+      g_dialog->controls.Create(hwnd, kPassControls);
+      FormLoad(hwnd);
+      return 0;
+    case WM_COMMAND: {
+      if (!g_dialog) break;
+      const int id = LOWORD(wp);
+      if (HIWORD(wp) == EN_CHANGE && (id == kSaisie0 || id == kSaisie1 || id == kSaisie2)) {
+        Gate();
+        return 0;
+      }
+      if (HIWORD(wp) == BN_CLICKED && (id == kBouton0 || id == kBouton1)) BoutonClick(hwnd, id == kBouton0 ? 0 : 1);
+      return 0;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:  // a disabled edit box asks for this one
+      if (g_dialog && reinterpret_cast<HWND>(lp) == Ctl(kSaisie0)) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(g_dialog->old_box_color));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(g_dialog->old_box_color));
+      }
+      break;
+    case WM_ACTIVATE:
+      if (g_dialog && g_dialog->controls.OnActivate(hwnd, wp)) return 0;
+      break;
+    case DM_GETDEFID:
+      return g_dialog ? g_dialog->controls.DefaultIdAnswer() : 0;
+    case WM_CLOSE:
+      ::DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      if (g_dialog && g_dialog->hwnd == hwnd) FormUnload();
+      break;
+    case WM_NCDESTROY:
+      UnregisterForm(hwnd);
+      if (g_dialog && g_dialog->hwnd == hwnd) {
+        delete g_dialog;
+        g_dialog = nullptr;
+      }
+      break;
+    default: break;
+  }
+  return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void RegisterPassFormClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PassFormProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kPassFormClass;
+  registered = ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+void ShowPasswordDialog() {
+  if (!g_dialog) {
+    RegisterPassFormClass();
+    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kPassFormClass,
+                                  Widen("Qui tu es toi ?").c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
+                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd) return;
+    RECT work{}, r{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ::GetWindowRect(hwnd, &r);
+    ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
+                   work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::ShowWindow(g_dialog->hwnd, SW_SHOW);
+  ::SetForegroundWindow(g_dialog->hwnd);
+}
+
+HWND PasswordDialogWindow() { return g_dialog ? g_dialog->hwnd : nullptr; }
 
 }  // namespace pellow

@@ -86,6 +86,7 @@ inline void PressKey(HWND h, UINT vk) {
 }
 
 inline void TypeChars(HWND h, std::wstring_view text) {
+  EXPECT_TRUE(::IsWindowEnabled(h)) << "nobody can type into a disabled box";
   ::SetFocus(h);
   for (wchar_t c : text) ::PostMessageW(h, WM_CHAR, c, 1);
   PumpMessages();
@@ -107,6 +108,7 @@ inline void TypeOver(HWND edit, std::string_view utf8) {
 
 struct SeenBox {
   HWND owner;
+  bool owner_visible;  // when the box was found
   std::string title;
   std::string texts;  // the texts of its controls, one per line
 };
@@ -152,7 +154,8 @@ class ModalWatcher {
     if (!self || std::wstring_view(cls) != L"#32770" || !::IsWindowVisible(h)) return TRUE;
     for (HWND done : self->closed_)
       if (done == h) return TRUE;
-    SeenBox box{::GetWindow(h, GW_OWNER), Narrow(GetText(h)), {}};
+    HWND owner = ::GetWindow(h, GW_OWNER);
+    SeenBox box{owner, owner && ::IsWindowVisible(owner), Narrow(GetText(h)), {}};
     ::EnumChildWindows(h, CollectText, reinterpret_cast<LPARAM>(&box.texts));
     self->seen_.push_back(box);
     self->closed_.push_back(h);
