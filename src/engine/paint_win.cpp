@@ -1,5 +1,7 @@
 #include "engine/paint_win.h"
 
+#include <algorithm>
+
 #include "engine/rounding.h"
 
 namespace pellow {
@@ -113,6 +115,11 @@ void MaskedBlitter::Release() {
   source_ = nullptr;
   back_ = nullptr;
   backW_ = backH_ = 0;
+  direct_ = false;
+  workBits_ = nullptr;
+  bitmapW_ = bitmapH_ = 0;
+  maskPixels_.clear();
+  spritePixels_.clear();
 }
 
 void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width,
@@ -164,6 +171,45 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   // One frame's work bitmap, like the destination.
   workDC_.reset(::CreateCompatibleDC(DestDC));
   work_.reset(::CreateCompatibleBitmap(DestDC, Width, Height));
+  BITMAP wb{};
+  ::GetObjectW(work_.get(), sizeof wb, &wb);
+  if (wb.bmBitsPixel == 32 && wb.bmPlanes == 1 && Width > 0 && Height > 0) {
+    // Same format, pixels within reach: a 32-bit DIB section instead, and the
+    // mask and the blacked copy turned into that format by GDI itself.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    auto toPixels = [&](HDC from, std::vector<uint32_t>& out) {
+      bi.bmiHeader.biWidth = bw;
+      bi.bmiHeader.biHeight = -bh;
+      void* bits = nullptr;
+      UniqueDC dc(::CreateCompatibleDC(DestDC));
+      UniqueBitmap dib(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+      if (bits == nullptr) return false;
+      SelectGuard sel(dc.get(), dib.get());
+      ::BitBlt(dc.get(), 0, 0, bw, bh, from, 0, 0, SRCCOPY);
+      ::GdiFlush();
+      const uint32_t* p = static_cast<const uint32_t*>(bits);
+      out.assign(p, p + static_cast<size_t>(bw) * bh);
+      return true;
+    };
+    bi.bmiHeader.biWidth = Width;
+    bi.bmiHeader.biHeight = -Height;
+    void* bits = nullptr;
+    UniqueBitmap dib(::CreateDIBSection(workDC_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bits != nullptr && toPixels(maskDC_.get(), maskPixels_) && toPixels(spriteDC_.get(), spritePixels_)) {
+      work_ = std::move(dib);
+      workBits_ = static_cast<uint32_t*>(bits);
+      bitmapW_ = bw;
+      bitmapH_ = bh;
+      direct_ = true;
+    } else {
+      maskPixels_.clear();
+      spritePixels_.clear();
+    }
+  }
   workSel_ = SelectGuard(workDC_.get(), work_.get());
 }
 
@@ -172,8 +218,20 @@ void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t
   if (!Ready()) return;
   HDC work = workDC_.get();
   const int32_t W = width_, H = height_;
+  const bool direct =
+      direct_ && SourceX >= 0 && SourceY >= 0 && SourceX + W <= bitmapW_ && SourceY + H <= bitmapH_;
+  // Black work pixels, as a new bitmap of the plain routine has them.
+  auto clear = [&] {
+    if (direct) {
+      ::GdiFlush();
+      std::fill(workBits_, workBits_ + static_cast<size_t>(W) * H, 0u);
+    } else {
+      ::PatBlt(work, 0, 0, W, H, BLACKNESS);
+    }
+  };
+
   if (overBlack) {
-    ::PatBlt(work, 0, 0, W, H, BLACKNESS);
+    clear();
   } else {
     HDC back = BackDC != nullptr ? BackDC : dest_;
     if (back != back_) {
@@ -183,11 +241,24 @@ void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t
     // A block that reaches past the background leaves those work pixels as
     // they were; the plain routine's new work bitmap has them black.
     const bool inside = DestX >= 0 && DestY >= 0 && int64_t{DestX} + W <= backW_ && int64_t{DestY} + H <= backH_;
-    if (!inside) ::PatBlt(work, 0, 0, W, H, BLACKNESS);
+    if (!inside) clear();
     ::BitBlt(work, 0, 0, W, H, back, DestX, DestY, SRCCOPY);
   }
-  ::BitBlt(work, 0, 0, W, H, maskDC_.get(), SourceX, SourceY, SRCAND);
-  ::BitBlt(work, 0, 0, W, H, spriteDC_.get(), SourceX, SourceY, SRCPAINT);
+
+  if (direct) {
+    // work = (work AND mask) OR blacked copy, pixel by pixel.
+    ::GdiFlush();
+    for (int32_t y = 0; y < H; ++y) {
+      uint32_t* row = workBits_ + static_cast<size_t>(y) * W;
+      const size_t from = static_cast<size_t>(SourceY + y) * bitmapW_ + SourceX;
+      const uint32_t* m = maskPixels_.data() + from;
+      const uint32_t* s = spritePixels_.data() + from;
+      for (int32_t x = 0; x < W; ++x) row[x] = (row[x] & m[x]) | s[x];
+    }
+  } else {
+    ::BitBlt(work, 0, 0, W, H, maskDC_.get(), SourceX, SourceY, SRCAND);
+    ::BitBlt(work, 0, 0, W, H, spriteDC_.get(), SourceX, SourceY, SRCPAINT);
+  }
   ::BitBlt(dest_, DestX, DestY, W, H, work, 0, 0, SRCCOPY);
 }
 

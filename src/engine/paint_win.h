@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "common/handles_win.h"
 
@@ -31,8 +32,14 @@ UniqueBitmap ScaleBitmap(HDC hDC, HBITMAP hSource, float FactorX, float FactorY)
 
 // The masked blit of one sprite with everything made once: a monochrome mask
 // of the transparent pixels, a copy of the bitmap with those pixels blacked,
-// and a work bitmap of one frame. Each frame is then four or five blits and no
-// GDI object is made; the pixels are those PaintTransparent gives.
+// and a work bitmap of one frame. No GDI object is made per frame, and the
+// pixels are those PaintTransparent gives.
+//
+// On a 32-bit destination the work bitmap is a DIB section and the two
+// masking steps are done on its pixels, with the mask and the blacked copy
+// already converted by GDI to that format: a frame is then two blits (in from
+// the background, out to the destination). Otherwise the masking stays four
+// blits.
 class MaskedBlitter {
  public:
   MaskedBlitter() = default;
@@ -71,6 +78,14 @@ class MaskedBlitter {
   UniqueDC maskDC_, spriteDC_, workDC_;
   UniqueBitmap mask_, sprite_, work_;
   SelectGuard maskSel_, spriteSel_, workSel_;
+
+  // The direct way: the work bitmap's pixels, and the mask (0x..FFFFFF where
+  // transparent, 0 elsewhere) and the blacked copy of the whole bitmap, as the
+  // 32-bit pixels GDI's SRCAND and SRCPAINT would combine.
+  bool direct_ = false;
+  uint32_t* workBits_ = nullptr;
+  int32_t bitmapW_ = 0, bitmapH_ = 0;
+  std::vector<uint32_t> maskPixels_, spritePixels_;
 };
 
 // Which way ssSprite::DrawNext draws: the saver's fast path, or the plain

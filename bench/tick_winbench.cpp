@@ -1,0 +1,125 @@
+// One animation tick of 30 sprites at factor 1.5 (52 x 52) on a 1920 x 1080
+// surface: the plain masked blit at every frame against the saver's own path
+// (masks and work bitmap made once per sprite), side by side in one run.
+//
+//   tick_winbench.exe [TICKS]     (run under Wine by scripts/bench)
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "common/handles_win.h"
+#include "engine/logo_cache_win.h"
+#include "engine/paint_win.h"
+#include "engine/random.h"
+#include "engine/rounding.h"
+#include "engine/sprite_win.h"
+#include "resources/resource_ids.h"
+#include "startup/globals.h"
+
+using namespace pellow;
+
+namespace {
+
+constexpr int32_t kWidth = 1920, kHeight = 1080, kSprites = 30;
+constexpr float kFactor = 1.5f;
+
+// A screen-like surface: a bitmap compatible with the screen in a memory DC.
+struct Surface {
+  Surface(HDC screen, int32_t w, int32_t h)
+      : dc(::CreateCompatibleDC(screen)), bitmap(::CreateCompatibleBitmap(screen, w, h)), sel(dc.get(), bitmap.get()) {}
+  UniqueDC dc;
+  UniqueBitmap bitmap;
+  SelectGuard sel;
+};
+
+double Now() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  ::QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// The saver's sprites: same sizes, speeds and places for both paths.
+void MakeSprites(HDC dest, HDC back) {
+  Randomize(2024);
+  Sprites.clear();
+  ssEngine engine;
+  for (int32_t i = 0; i < kSprites; ++i) {
+    float s = kFactor;
+    auto sp = engine.CreateSprite(nullptr, back, IDB_LOGO_BALL, 0, 1, 1, 1, s, s, i);
+    sp->DestHDC = dest;
+    sp->BdrX = kWidth - Nearest(sp->uWidth * 0.8);
+    sp->BdrY = kHeight - Nearest(sp->uHeight * 0.8);
+    sp->Dx = Nearest((Rnd() * 20 + 1) * static_cast<double>(s));
+    sp->Dy = Nearest((Rnd() * 20 + 1) * static_cast<double>(s));
+    sp->X = Nearest(sp->BdrX * static_cast<double>(Rnd())) + 1;
+    sp->Y = Nearest(sp->BdrY * static_cast<double>(Rnd())) + 1;
+    Sprites.push_back(std::move(sp));
+  }
+}
+
+void Tick() {
+  for (auto& s : Sprites) s->AutoMove();
+}
+
+// Milliseconds per tick over `ticks` ticks, after a few to warm up (the fast
+// path builds its masks at the first frame).
+double TimeTicks(DrawPath path, HDC dest, HDC back, int32_t ticks) {
+  SpriteDrawPath = path;
+  MakeSprites(dest, back);
+  for (int32_t i = 0; i < 5; ++i) Tick();
+  const double t0 = Now();
+  for (int32_t i = 0; i < ticks; ++i) Tick();
+  const double ms = (Now() - t0) * 1000.0 / ticks;
+  Sprites.clear();
+  return ms;
+}
+
+// The motion and collisions of a tick alone, without drawing.
+double TimePhysics(HDC dest, HDC back, int32_t ticks) {
+  MakeSprites(dest, back);
+  const double t0 = Now();
+  for (int32_t i = 0; i < ticks; ++i)
+    for (auto& s : Sprites)
+      if (!s->ResolveCollision()) s->UpdatePosition();
+  const double ms = (Now() - t0) * 1000.0 / ticks;
+  Sprites.clear();
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int32_t ticks = argc > 1 ? std::atoi(argv[1]) : 300;
+  ScreenRect = Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+
+  WindowDC screen = WindowDC::Client(nullptr);
+  Surface back(screen.get(), kWidth, kHeight);
+  Surface dest(screen.get(), kWidth, kHeight);
+  ::PatBlt(back.dc.get(), 0, 0, kWidth, kHeight, WHITENESS);
+  ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back.dc.get(), 0, 0, SRCCOPY);
+
+  std::printf("One tick of %d sprites at factor %.1f on %dx%d, %d ticks each\n", kSprites, kFactor, kWidth, kHeight,
+              ticks);
+  // Twice in turn, so neither path has the machine to itself.
+  double literal = 1e9, fast = 1e9;
+  for (int round = 0; round < 2; ++round) {
+    const double l = TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc.get(), ticks);
+    const double f = TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc.get(), ticks * 10);
+    literal = l < literal ? l : literal;
+    fast = f < fast ? f : fast;
+  }
+  const double physics = TimePhysics(dest.dc.get(), back.dc.get(), ticks * 100);
+  std::printf("  plain masked blit   %9.3f ms per tick\n", literal);
+  std::printf("  saver's path        %9.3f ms per tick (motion, collisions and drawing)\n", fast);
+  std::printf("  of which physics    %9.4f ms per tick\n", physics);
+  std::printf("  ratio               %9.1f x\n", literal / fast);
+  ReleaseLogoCache();
+  return 0;
+}
