@@ -180,6 +180,8 @@ void ExchangeCheck1CaptionAndTag() {
 void FormLoad(HWND hwnd) {
   ::SetWindowPos(hwnd, nullptr, 0, 0, TwipsToPixelsX(kSetupWidthTwips), TwipsToPixelsY(kSetupHeightTwips),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The logo panel out of sight is also out of the tab order.
+  ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
   LoadSettings();
 
   const NumberRange count = SettingNamed("SpriteCount").range;
@@ -241,7 +243,10 @@ void Clicked(HWND hwnd, int id) {
       Settings.PassActif = Checked(kCheck2);
       ::EnableWindow(Ctl(kCommand1), Settings.PassActif);
       return;
-    case kCmdChangeLogo: MoveControlTop(Ctl(kPictIdb), kLogoPanelShown); return;
+    case kCmdChangeLogo:
+      MoveControlTop(Ctl(kPictIdb), kLogoPanelShown);
+      ::ShowWindow(Ctl(kPictIdb), SW_SHOW);
+      return;
     case kCommand1:
       PassFormFromSetup = true;
       ::ShowWindow(hwnd, SW_HIDE);
@@ -264,6 +269,8 @@ void Clicked(HWND hwnd, int id) {
     if (b.button != id) continue;
     Settings.gidb_bitmap = RoundToInt32(LeadingNumber(b.logo));
     MoveControlTop(Ctl(kPictIdb), kLogoPanelHidden);
+    ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
+    ::SetFocus(Ctl(kCmdChangeLogo));  // the focus leaves the panel with it
     return;
   }
 }

@@ -3,6 +3,9 @@
 // registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "password/encoding.h"
 #include "setup/about_box_win.h"
 #include "setup/dialog_testing_win.h"
@@ -410,6 +413,29 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
     EXPECT_GE(RectIn(form, panel).top, client.bottom);
   }
   EXPECT_EQ(StoredValueCount(), 1u) << "the choice lives in memory until OK";
+}
+
+TEST_F(SettingsDialog, TabSkipsTheLogoPanelWhileItIsOutOfSight) {
+  HWND form = Open();
+  HWND panel = C("pict_idb");
+  auto tab_round = [&] {
+    std::vector<HWND> seen;
+    ::SetFocus(C("txtSprites"));
+    for (int i = 0; i < 40; ++i) {
+      PressKey(::GetFocus(), VK_TAB);
+      seen.push_back(::GetFocus());
+    }
+    return seen;
+  };
+  for (HWND h : tab_round()) {
+    EXPECT_TRUE(h == form || ::IsChild(form, h));
+    EXPECT_FALSE(::IsChild(panel, h)) << "focus went into the hidden panel";
+  }
+  Click(C("CmdChangeLogo"));
+  const std::vector<HWND> shown = tab_round();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), C("Command5")), shown.end()) << "the shown panel takes the focus";
+  Click(C("Command5"));
+  EXPECT_EQ(::GetFocus(), C("CmdChangeLogo"));
 }
 
 TEST_F(SettingsDialog, F1AndQuestionMarkOpenTheAboutBox) {
