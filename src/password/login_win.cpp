@@ -71,6 +71,7 @@ class LoginForm {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   HWND hwnd() const { return hwnd_; }
   bool ending_saver() const { return ending_saver_; }
+  static void KeyPreview(HWND form, const MSG& msg);
 
  private:
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -84,6 +85,9 @@ class LoginForm {
   HWND hwnd_;
   UniqueFont font_;
   bool ending_saver_ = false;
+  // Alt was already down when the prompt opened (Alt+F4 on the saver opens
+  // it): the F4 of that same press must not close it at once.
+  bool alt_held_from_saver_ = false;
 };
 
 LoginForm* g_login = nullptr;
@@ -123,7 +127,7 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       g_login = this;
-      RegisterForm(hwnd_, FormHooks{true, nullptr});
+      RegisterForm(hwnd_, FormHooks{true, &LoginForm::KeyPreview});
       OnLoad();
       return 0;
     case WM_COMMAND:
@@ -132,6 +136,9 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         else if (LOWORD(wp) == IDCANCEL) cmdCancel_Click();
       }
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wp & 0xFFF0) == SC_CLOSE && alt_held_from_saver_) return 0;
+      break;
     case DM_GETDEFID:
       return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_TIMER:
@@ -149,8 +156,14 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
+void LoginForm::KeyPreview(HWND, const MSG& msg) {
+  if (g_login && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_MENU)
+    g_login->alt_held_from_saver_ = false;
+}
+
 void LoginForm::OnLoad() {
   g_succeeded = false;
+  alt_held_from_saver_ = ::GetKeyState(VK_MENU) < 0;
   NONCLIENTMETRICSW ncm{};
   ncm.cbSize = sizeof ncm;
   if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
@@ -206,9 +219,12 @@ void LoginForm::Timer2_Timer() {
 void LoginForm::OnUnload() {
   // The cursor hides again over a saver that goes on; once the saver is gone
   // it stays visible (for the intrusion message, say).
-  if (RunMode == kRunModeFullScreen && SaverWindow() != nullptr) ::ShowCursor(FALSE);
+  HWND saver = SaverWindow();
+  if (RunMode == kRunModeFullScreen && saver != nullptr) ::ShowCursor(FALSE);
   SetTopmost(hwnd_, false);
   ::KillTimer(hwnd_, Timer2);
+  // The keyboard goes back to the saver, so the next key opens the prompt again.
+  if (RunMode == kRunModeFullScreen && saver != nullptr) ::SetForegroundWindow(saver);
 }
 
 }  // namespace

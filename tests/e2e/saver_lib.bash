@@ -57,3 +57,18 @@ stop() {
     wait_exit "$1" >/dev/null || true
   fi
 }
+
+# store_password PLAIN: "PassMot" as the program stores it (each byte plus the
+# byte of the key "QWMHTXNDVLP", lengthened with "3089795508", wrapping at
+# 255), worked out here independently of the program. ASCII passwords only.
+store_password() {
+  local hex
+  hex=$(python3 -c '
+import sys
+p = sys.argv[1].strip().encode("ascii")
+k = b"QWMHTXNDVLP"
+while len(k) < len(p): k += b"3089795508"
+out = bytes(((c + k[i] - 1) % 255) + 1 for i, c in enumerate(p))
+print(out.hex())' "$1")
+  tool reg-hex "$SETTINGS_KEY" PassMot "$hex" >/dev/null
+}

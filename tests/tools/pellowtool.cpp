@@ -5,6 +5,7 @@
 //   pellowtool reg-type ROOT\PATH NAME          the value's type number
 //   pellowtool reg-set  ROOT\PATH NAME TEXT     REG_SZ, ANSI bytes (TEXT given in UTF-8)
 //   pellowtool reg-dword ROOT\PATH NAME N       REG_DWORD
+//   pellowtool reg-hex  ROOT\PATH NAME HEX      REG_SZ of these exact bytes (two hex digits each)
 //   pellowtool reg-del  ROOT\PATH [NAME]        deletes the value, or the whole key
 //   pellowtool start    CMDLINE                 starts a process with this exact command line; prints its pid
 //   pellowtool run      CMDLINE [MS]            starts it and waits (default 10 s); prints its exit code or "timeout"
@@ -235,7 +236,11 @@ int main() {
     if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
       return 1;
     LONG r;
-    if (cmd == "reg-dword") {
+    if (cmd == "reg-hex") {
+      std::string bytes;
+      for (size_t i = 0; i + 1 < a[4].size(); i += 2) bytes += (char)strtoul(a[4].substr(i, 2).c_str(), nullptr, 16);
+      r = RegSetValueExA(k, name.c_str(), 0, REG_SZ, (const BYTE*)bytes.c_str(), (DWORD)bytes.size() + 1);
+    } else if (cmd == "reg-dword") {
       DWORD v = (DWORD)strtoul(a[4].c_str(), nullptr, 0);
       r = RegSetValueExA(k, name.c_str(), 0, REG_DWORD, (BYTE*)&v, sizeof v);
     } else {
