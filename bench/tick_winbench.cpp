@@ -16,6 +16,7 @@
 #include "engine/rounding.h"
 #include "engine/sprite_win.h"
 #include "resources/resource_ids.h"
+#include "saver/capture_win.h"
 #include "startup/globals.h"
 
 using namespace pellow;
@@ -99,23 +100,31 @@ int main(int argc, char** argv) {
   const int32_t ticks = argc > 1 ? std::atoi(argv[1]) : 300;
   ScreenRect = Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 
+  // The background is the saver's own: a snapshot of the desktop (run on a
+  // 1920 x 1080 screen by scripts/bench); the window is stood for by a
+  // screen-compatible bitmap of that size.
   WindowDC screen = WindowDC::Client(nullptr);
-  Surface back(screen.get(), kWidth, kHeight);
+  CaptureDesktop(SnapshotDC, SnapshotInfo, Rect32{0, 0, kWidth - 1, kHeight - 1});
+  struct Back {
+    HDC dc;
+  } back{SnapshotDC};
+  struct Released {
+    ~Released() { ReleaseSnapshot(SnapshotDC); }
+  } released;
   Surface dest(screen.get(), kWidth, kHeight);
-  ::PatBlt(back.dc.get(), 0, 0, kWidth, kHeight, WHITENESS);
-  ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back.dc.get(), 0, 0, SRCCOPY);
+  ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back.dc, 0, 0, SRCCOPY);
 
   std::printf("One tick of %d sprites at factor %.1f on %dx%d, %d ticks each\n", kSprites, kFactor, kWidth, kHeight,
               ticks);
   // Twice in turn, so neither path has the machine to itself.
   double literal = 1e9, fast = 1e9;
   for (int round = 0; round < 2; ++round) {
-    const double l = TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc.get(), ticks);
-    const double f = TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc.get(), ticks * 10);
+    const double l = TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc, ticks);
+    const double f = TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc, ticks * 10);
     literal = l < literal ? l : literal;
     fast = f < fast ? f : fast;
   }
-  const double physics = TimePhysics(dest.dc.get(), back.dc.get(), ticks * 100);
+  const double physics = TimePhysics(dest.dc.get(), back.dc, ticks * 100);
   std::printf("  plain masked blit   %9.3f ms per tick\n", literal);
   std::printf("  saver's path        %9.3f ms per tick (motion, collisions and drawing)\n", fast);
   std::printf("  of which physics    %9.4f ms per tick\n", physics);
