@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/text_win.h"
+
 namespace pellow {
 namespace {
 
@@ -46,6 +48,30 @@ bool PreTranslateFormMessage(MSG& msg) {
     form.hooks.key_preview(form.hwnd, msg);
   if (form.hooks.dialog_keys && ::IsWindow(form.hwnd)) return ::IsDialogMessageW(form.hwnd, &msg) != FALSE;
   return false;
+}
+
+HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8) {
+  HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSW existing{};
+  if (!::GetClassInfoW(instance, class_name, &existing)) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = class_name;
+    ::RegisterClassW(&wc);
+  }
+  HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, class_name, Widen(caption_utf8).c_str(),
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  if (!hwnd) return nullptr;
+  RECT work{}, r{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  ::GetWindowRect(hwnd, &r);
+  ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
+                 work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return hwnd;
 }
 
 int RunMessageLoop() {

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string_view>
+
 namespace pellow {
 
 struct FormHooks {
@@ -22,6 +24,12 @@ int OpenForms();
 // Sends one message through the hooks of the form it belongs to; true when it
 // was handled as a dialog key and must not be dispatched.
 bool PreTranslateFormMessage(MSG& msg);
+
+// Creates a dialog-like form: a fixed frame with a caption and a close box, of
+// the window class `class_name` (registered with `proc` the first time: arrow
+// cursor, button-face background). WM_CREATE gives the form its size; it is
+// then put in the middle of the work area, still hidden. Null on failure.
+HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8);
 
 // Runs until the last form is gone (or WM_QUIT); returns the exit code.
 int RunMessageLoop();

@@ -4,8 +4,7 @@
 // saver goes on.
 #include "password/login_win.h"
 
-#include <array>
-
+#include "common/control_table_win.h"
 #include "common/forms_win.h"
 #include "common/handles_win.h"
 #include "common/text_win.h"
@@ -25,33 +24,20 @@ constexpr int kIdPassword = 101;
 constexpr int kIdMessage = 102;
 
 // The prompt's controls, laid out in twips (1440 to the inch).
-struct LoginControl {
-  const wchar_t* cls;
-  const char* name;
-  int id;
-  const char* caption;
-  DWORD style;
-  int left, top, width, height;
+constexpr ControlDef kControls[] = {
+    {.kind = ControlKind::Label, .name = "lblLabels", .id = kIdLabel, .caption = "&Mot de passe:", .left = 105,
+     .top = 165, .width = 1260, .height = 270},
+    {.kind = ControlKind::PasswordBox, .name = "txtPassword", .id = kIdPassword, .left = 1395, .top = 120,
+     .width = 2325, .height = 330, .border = true},
+    {.kind = ControlKind::Label, .name = "Label1", .id = kIdMessage, .left = 105, .top = 570, .width = 3615,
+     .height = 300},
+    {.kind = ControlKind::DefaultButton, .name = "cmdOK", .id = IDOK, .caption = "OK", .left = 495, .top = 1005,
+     .width = 1140, .height = 390},
+    {.kind = ControlKind::Button, .name = "cmdCancel", .id = IDCANCEL, .caption = "Annuler", .left = 2100,
+     .top = 1005, .width = 1140, .height = 390},
 };
-
-constexpr std::array<LoginControl, 5> kControls{{
-    {L"STATIC", "lblLabels", kIdLabel, "&Mot de passe:", SS_LEFT, 105, 165, 1260, 270},
-    {L"EDIT", "txtPassword", kIdPassword, "", WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 1395, 120,
-     2325, 330},
-    {L"STATIC", "Label1", kIdMessage, "", SS_LEFT, 105, 570, 3615, 300},
-    {L"BUTTON", "cmdOK", IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 495, 1005, 1140, 390},
-    {L"BUTTON", "cmdCancel", IDCANCEL, "Annuler", WS_TABSTOP | BS_PUSHBUTTON, 2100, 1005, 1140, 390},
-}};
 constexpr int kClientWidth = 3855;
 constexpr int kClientHeight = 1575;
-
-int Dpi(int axis) {
-  WindowDC screen(nullptr, ::GetDC(nullptr));
-  const int dpi = ::GetDeviceCaps(screen.get(), axis);
-  return dpi > 0 ? dpi : 96;
-}
-int TwipsX(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSX), 1440); }
-int TwipsY(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSY), 1440); }
 
 // Keeps the window where it is and puts it above (on) or among (off) the
 // ordinary windows; on also shows it.
@@ -83,7 +69,7 @@ class LoginForm {
   HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
 
   HWND hwnd_;
-  UniqueFont font_;
+  ControlSet controls_;
   bool ending_saver_ = false;
   // Alt was already down when the prompt opened (Alt+F4 on the saver opens
   // it): the F4 of that same press must not close it at once.
@@ -164,19 +150,7 @@ void LoginForm::KeyPreview(HWND, const MSG& msg) {
 void LoginForm::OnLoad() {
   g_succeeded = false;
   alt_held_from_saver_ = ::GetKeyState(VK_MENU) < 0;
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof ncm;
-  if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0))
-    font_.reset(::CreateFontIndirectW(&ncm.lfMessageFont));
-  HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  for (const LoginControl& c : kControls) {
-    HWND h = ::CreateWindowExW(0, c.cls, Widen(c.caption).c_str(), WS_CHILD | WS_VISIBLE | c.style,
-                               TwipsX(c.left), TwipsY(c.top), TwipsX(c.width), TwipsY(c.height), hwnd_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-    if (font_) ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  }
-  // A star for each typed character.
-  ::SendMessageW(Control(kIdPassword), EM_SETPASSWORDCHAR, L'*', 0);
+  controls_.Create(hwnd_, kControls);
   ::SetTimer(hwnd_, Timer2, kTimer2Ms, nullptr);
   SetText(Control(kIdMessage), "");
   SetTopmost(hwnd_, true);
@@ -240,7 +214,7 @@ void ShowLogin() {
   RegisterLoginClass();
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exstyle = WS_EX_DLGMODALFRAME;
-  RECT r{0, 0, TwipsX(kClientWidth), TwipsY(kClientHeight)};
+  RECT r{0, 0, TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight)};
   ::AdjustWindowRectEx(&r, style, FALSE, exstyle);
   const int w = r.right - r.left, h = r.bottom - r.top;
   // In the middle of the primary monitor.

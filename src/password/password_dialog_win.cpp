@@ -187,34 +187,10 @@ LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void RegisterPassFormClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = PassFormProc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kPassFormClass;
-  registered = ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
 void ShowPasswordDialog() {
-  if (!g_dialog) {
-    RegisterPassFormClass();
-    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kPassFormClass,
-                                  Widen("Qui tu es toi ?").c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
-                                  nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd) return;
-    RECT work{}, r{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ::GetWindowRect(hwnd, &r);
-    ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
-                   work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (!g_dialog && !CreateDialogForm(kPassFormClass, PassFormProc, "Qui tu es toi ?")) return;
   ::ShowWindow(g_dialog->hwnd, SW_SHOW);
   ::SetForegroundWindow(g_dialog->hwnd);
 }

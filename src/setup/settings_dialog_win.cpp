@@ -323,36 +323,10 @@ LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-void RegisterSetupClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = SetupProc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kSetupClass;
-  registered = ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
 
 void ShowSettingsDialog() {
-  if (!g_dialog) {
-    RegisterSetupClass();
-    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kSetupClass,
-                                  Widen("Propriétés").c_str(),
-                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr,
-                                  ::GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd) return;
-    // In the middle of the work area.
-    RECT work{}, r{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    ::GetWindowRect(hwnd, &r);
-    ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
-                   work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  if (!g_dialog && !CreateDialogForm(kSetupClass, SetupProc, "Propriétés")) return;
   ::ShowWindow(g_dialog->hwnd, SW_SHOW);
   ::SetForegroundWindow(g_dialog->hwnd);
 }
