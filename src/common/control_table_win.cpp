@@ -94,13 +94,13 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table) {
   RegisterPictureBoxClass();
   ::SetPropW(form, kControlSetProp, this);
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  auto make_font = [this](const FontSpec& spec) -> HFONT {
+  auto make_font = [this](const FontSpec& wanted) -> HFONT {
     LOGFONTW lf{};
-    lf.lfHeight = -::MulDiv(static_cast<int>(std::lround(spec.points * 100)), Dpi(LOGPIXELSY), 7200);
-    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfHeight = -::MulDiv(static_cast<int>(std::lround(wanted.points * 100)), Dpi(LOGPIXELSY), 7200);
+    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
-    ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+    ::lstrcpynW(lf.lfFaceName, wanted.face, LF_FACESIZE);
     UniqueFont created(::CreateFontIndirectW(&lf));
     if (!created) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     fonts_.push_back(std::move(created));
