@@ -51,8 +51,12 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
     sprite->DestHDC = sprite->impl->windowDC.get();
   }
 
-  sprite->ScreenW = ::GetSystemMetrics(SM_CXSCREEN);
-  sprite->ScreenH = ::GetSystemMetrics(SM_CYSCREEN);
+  // The whole screen the saver covers in full-screen mode: the primary
+  // monitor alone, or the virtual screen around every monitor when there are
+  // several, so the display ratio stays 1 in full screen either way.
+  const bool severalMonitors = ::GetSystemMetrics(SM_CMONITORS) > 1;
+  sprite->ScreenW = ::GetSystemMetrics(severalMonitors ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
+  sprite->ScreenH = ::GetSystemMetrics(severalMonitors ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
 
   LogoCache& cache = Cache();
   if (ResID != cache.id) {

@@ -67,11 +67,4 @@ SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_
   return st;
 }
 
-Compensation ScreenCompensation(int32_t screenW, int32_t screenH, int32_t areaW, int32_t areaH) {
-  Compensation c;
-  if (screenW > 0 && areaW > 0) c.x = static_cast<float>(static_cast<double>(screenW) / areaW);
-  if (screenH > 0 && areaH > 0) c.y = static_cast<float>(static_cast<double>(screenH) / areaH);
-  return c;
-}
-
 }  // namespace pellow

@@ -74,12 +74,4 @@ struct SpriteStart {
 SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_t uHeight, int32_t right,
                     int32_t bottom, const Draw& rnd);
 
-// Factors that undo the engine's screen ratio when the saver covers more than
-// the screen the engine measured (several monitors): the sprites keep their
-// full-screen size. 1 on each axis when the sizes agree or one is 0.
-struct Compensation {
-  float x = 1.0f, y = 1.0f;
-};
-Compensation ScreenCompensation(int32_t screenW, int32_t screenH, int32_t areaW, int32_t areaH);
-
 }  // namespace pellow

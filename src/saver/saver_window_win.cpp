@@ -7,7 +7,6 @@
 
 #include "common/forms_win.h"
 #include "engine/random.h"
-#include "engine/rounding.h"
 #include "engine/sprite_win.h"
 #include "password/login_win.h"
 #include "resources/resource_ids.h"
@@ -154,25 +153,12 @@ void SaverForm::OnLoad() {
     ssEngine engine;
     Sprites.clear();
     Sprites.resize(static_cast<size_t>(Settings.SpriteCount > 0 ? Settings.SpriteCount : 0));
-    const int32_t areaW = ScreenRect.right - ScreenRect.left;
-    const int32_t areaH = ScreenRect.bottom - ScreenRect.top;
     for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
       const float s = SizeFactor(Settings, DrawRnd);
       float scaleW = s, scaleH = s;
       auto sprite = engine.CreateSprite(hwnd_, SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
                                         scaleH, i);
       if (!sprite) continue;
-      // Over several monitors the saver is wider than the screen the engine
-      // measures: make the sprite again at its full-screen size.
-      const Compensation c = ScreenCompensation(sprite->ScreenW, sprite->ScreenH, areaW, areaH);
-      if (RunMode == kRunModeFullScreen && (c.x != 1.0f || c.y != 1.0f)) {
-        scaleW = s * c.x;
-        scaleH = s * c.y;
-        sprite = engine.CreateSprite(hwnd_, SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
-                                     scaleH, i);
-        if (!sprite) continue;
-        sprite->Mass = Nearest(s * 100.0f * s);
-      }
       const SpriteStart st =
           StartOf(Settings, s, sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom, DrawRnd);
       sprite->BdrX = st.BdrX;

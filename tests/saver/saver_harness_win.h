@@ -64,6 +64,22 @@ inline std::string RegText(HKEY root, const char* path, const char* name) {
   return s;
 }
 
+// The whole desktop in screen coordinates, as start-up takes it for the full
+// screen: the desktop window's rectangle with one monitor, the virtual screen
+// around all of them with several (it may start left of or above the primary).
+inline RECT DesktopArea() {
+  RECT r{};
+  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
+    r.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    r.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    r.right = r.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    r.bottom = r.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  } else {
+    ::GetWindowRect(::GetDesktopWindow(), &r);
+  }
+  return r;
+}
+
 // Settings every test starts from: fixed size, speed and rate, so the start
 // values can be worked out.
 inline SettingsRecord PlainSettings() {
@@ -123,9 +139,10 @@ class SaverTest : public ::testing::Test {
     Settings = s;
     SaveSettings();
     RunMode = kRunModeFullScreen;
-    ScreenRect = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT desk = DesktopArea();
+    ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
     HWND w = LoadSaverWindow();
-    if (w) ::SetWindowPos(w, HWND_TOPMOST, 0, 0, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+    if (w) ::SetWindowPos(w, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
     if (pump) Pump();
     return w;
   }

@@ -255,17 +255,5 @@ TEST(SpriteStart, RandomSpeedCanStartWithoutMotionOnAnAxis) {
   EXPECT_EQ(moving.Dy, 5);  // 19 × 0.25 = 4.75
 }
 
-TEST(ScreenCompensation, UndoesTheRatioOfAWiderArea) {
-  const Compensation two = ScreenCompensation(800, 600, 1440, 600);
-  EXPECT_FLOAT_EQ(two.x, 800.0f / 1440.0f);
-  EXPECT_FLOAT_EQ(two.y, 1.0f);
-  const Compensation one = ScreenCompensation(1024, 768, 1024, 768);
-  EXPECT_FLOAT_EQ(one.x, 1.0f);
-  EXPECT_FLOAT_EQ(one.y, 1.0f);
-  const Compensation none = ScreenCompensation(0, 768, 0, 0);
-  EXPECT_FLOAT_EQ(none.x, 1.0f);
-  EXPECT_FLOAT_EQ(none.y, 1.0f);
-}
-
 }  // namespace
 }  // namespace pellow

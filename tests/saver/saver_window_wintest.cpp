@@ -43,6 +43,48 @@ TEST_F(SaverWindowTest, LoadBuildsTheSpritesFromTheSettings) {
   EXPECT_EQ(OpenForms(), 1);
 }
 
+// Full screen over the whole desktop, one monitor or several: the display
+// ratio is 1, so each logo keeps its own size times the size factor, and the
+// mass follows the factor alone.
+TEST_F(SaverWindowTest, FullScreenSpritesKeepTheirOwnSizeOverTheWholeDesktop) {
+  struct Case {
+    int32_t logo, size;
+    int32_t width, height, mass;
+  };
+  const RECT desk = DesktopArea();
+  for (const Case& c : {Case{101, 100, 35, 35, 100}, Case{102, 100, 48, 39, 100}, Case{103, 100, 38, 38, 100},
+                        Case{101, 150, 52, 52, 225}, Case{102, 50, 24, 20, 25}}) {
+    SCOPED_TRACE("logo " + std::to_string(c.logo) + " at " + std::to_string(c.size) + " %");
+    SettingsRecord s = PlainSettings();
+    s.SpriteCount = 2;
+    s.gidb_bitmap = c.logo;
+    s.SpriteSize = c.size;
+    HWND w = LoadFullScreen(s, false);
+    ASSERT_NE(w, nullptr);
+    RECT r{};
+    ::GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, desk.left);
+    EXPECT_EQ(r.top, desk.top);
+    EXPECT_EQ(r.right, desk.right);
+    EXPECT_EQ(r.bottom, desk.bottom);
+    ASSERT_EQ(Sprites.size(), 2u);
+    for (const auto& sp : Sprites) {
+      EXPECT_EQ(sp->ScreenW, desk.right - desk.left);
+      EXPECT_EQ(sp->ScreenH, desk.bottom - desk.top);
+      EXPECT_EQ(sp->SprtW, c.width);
+      EXPECT_EQ(sp->SprtH, c.height);
+      BITMAP bm{};
+      ASSERT_NE(::GetObjectW(sp->hBitmap, sizeof bm, &bm), 0);
+      EXPECT_EQ(bm.bmWidth, c.width);
+      EXPECT_EQ(bm.bmHeight, c.height);
+      EXPECT_EQ(sp->Mass, c.mass);
+      EXPECT_EQ(sp->BdrX, desk.right - desk.left - static_cast<int32_t>(c.width * 0.8 + 0.5));
+    }
+    UnloadSaverWindow();
+    Pump();
+  }
+}
+
 TEST_F(SaverWindowTest, RandomSizesAndSpeedsStayInTheirRanges) {
   SettingsRecord s = PlainSettings();
   s.SpriteCount = 30;
@@ -246,7 +288,8 @@ TEST_F(SaverWindowTest, PreviewSpritesAreShrunkToTheHost) {
   HWND w = LoadPreview(s, 160, 120);
   ASSERT_NE(w, nullptr);
   ASSERT_FALSE(Sprites.empty());
-  const int expected = static_cast<int>(35.0 * 160 / ::GetSystemMetrics(SM_CXSCREEN) + 0.5);
+  const RECT desk = DesktopArea();
+  const int expected = static_cast<int>(35.0 * 160 / (desk.right - desk.left) + 0.5);
   EXPECT_NEAR(Sprites[0]->uWidth, expected, 1);
   EXPECT_EQ(Sprites[0]->BdrX, 160 - static_cast<int>(Sprites[0]->uWidth * 0.8 + 0.5));
 }
