@@ -26,15 +26,31 @@ std::vector<std::unique_ptr<Snapshot>>& Snapshots() {
   return snapshots;
 }
 
+// The desktop in screen coordinates: the desktop window's rectangle with one
+// monitor, the virtual screen around all of them with several.
+RECT DesktopArea() {
+  RECT r{};
+  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
+    r.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    r.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    r.right = r.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    r.bottom = r.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  } else {
+    ::GetWindowRect(::GetDesktopWindow(), &r);
+  }
+  return r;
+}
+
 }  // namespace
 
 void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
   ReleaseSnapshot(dc);  // a second capture into the same variable replaces the first
 
-  HWND desktop = ::GetDesktopWindow();
-  WindowDC desktopDC = WindowDC::Whole(desktop);
-  RECT desk{};
-  ::GetWindowRect(desktop, &desk);
+  // The screen DC, read from the top-left corner of the whole desktop: with
+  // several monitors the virtual screen, which starts left of or above the
+  // primary monitor when one of them lies there.
+  WindowDC desktopDC(nullptr, ::GetDC(nullptr));
+  const RECT desk = DesktopArea();
 
   const int32_t w = rect.right - rect.left + 1;
   const int32_t h = rect.bottom - rect.top + 1;
@@ -56,7 +72,7 @@ void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
   const int32_t dw = desk.right - desk.left, dh = desk.bottom - desk.top;
   const int32_t toW = Nearest(static_cast<double>(w) * dw / (dw + 1));
   const int32_t toH = Nearest(static_cast<double>(h) * dh / (dh + 1));
-  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, desktopDC.get(), 0, 0, dw, dh, SRCCOPY);
+  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, desktopDC.get(), desk.left, desk.top, dw, dh, SRCCOPY);
 
   dc = snap->dc.get();
   Snapshots().push_back(std::move(snap));

@@ -1,6 +1,6 @@
 // The desktop snapshot under Wine: a window of four coloured quarters covers
-// the screen, and the snapshot, full size or shrunk for the preview, must show
-// them where they are.
+// the whole desktop (every monitor), and the snapshot, full size or shrunk for
+// the preview, must show them where they are.
 #include <gtest/gtest.h>
 
 #include "common/handles_win.h"
@@ -52,10 +52,18 @@ class CaptureTest : public ::testing::Test {
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"PellowQuarters";
     ::RegisterClassW(&wc);
-    sw = ::GetSystemMetrics(SM_CXSCREEN);
-    sh = ::GetSystemMetrics(SM_CYSCREEN);
-    cover = ::CreateWindowExW(WS_EX_TOPMOST, L"PellowQuarters", L"", WS_POPUP | WS_VISIBLE, 0, 0, sw, sh, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+    // One monitor: the desktop window. Several: the virtual screen, which
+    // may start left of or above the primary monitor.
+    RECT desk{};
+    ::GetWindowRect(::GetDesktopWindow(), &desk);
+    if (::GetSystemMetrics(SM_CMONITORS) > 1)
+      desk = {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+              ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    sw = desk.right - desk.left;
+    sh = desk.bottom - desk.top;
+    cover = ::CreateWindowExW(WS_EX_TOPMOST, L"PellowQuarters", L"", WS_POPUP | WS_VISIBLE, desk.left, desk.top, sw,
+                              sh, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(cover, nullptr);
     ::UpdateWindow(cover);
     Pump();
