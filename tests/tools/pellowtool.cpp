@@ -26,6 +26,7 @@
 //   pellowtool cursor                           1 when the cursor shows, 0 when it is hidden
 //   pellowtool ssrunning                        1 while the system is told a screen saver runs, else 0
 //   pellowtool client   HWND                    the window's client size: W H
+//   pellowtool monitors                         "N count", "virtual l t r b", then "monitor l t r b primary" each
 #include <windows.h>
 #include <shellapi.h>
 
@@ -175,6 +176,15 @@ LRESULT CALLBACK HostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
   if (m == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(h, m, w, l);
+}
+
+BOOL CALLBACK EnumMonitor(HMONITOR m, HDC, LPRECT, LPARAM) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(m, &mi)) return TRUE;
+  const RECT& r = mi.rcMonitor;
+  printf("monitor %ld %ld %ld %ld %d\n", r.left, r.top, r.right, r.bottom, (mi.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0);
+  return TRUE;
 }
 
 int Usage() {
@@ -349,6 +359,15 @@ int main() {
     BOOL on = FALSE;
     SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &on, 0);
     printf("%d\n", on ? 1 : 0);
+    return 0;
+  }
+
+  if (cmd == "monitors") {
+    printf("%d count\n", GetSystemMetrics(SM_CMONITORS));
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    printf("virtual %d %d %d %d\n", vx, vy, vx + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+           vy + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EnumDisplayMonitors(nullptr, nullptr, EnumMonitor, 0);
     return 0;
   }
 
