@@ -1,0 +1,99 @@
+#include "engine/compositor.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/strips.h"
+
+namespace pellow {
+namespace {
+
+int32_t Clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+size_t At(int32_t width, int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + x; }
+
+}  // namespace
+
+PixelRect BlockAt(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return PixelRect{x, y, Clamp32(int64_t{x} + w), Clamp32(int64_t{y} + h)};
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+  return r.Empty() ? PixelRect{} : r;
+}
+
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b.Empty() ? PixelRect{} : b;
+  if (b.Empty()) return a;
+  return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                   std::max(a.bottom, b.bottom)};
+}
+
+PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
+                           int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const PixelRect out = Intersect(BlockAt(x, y, w, h), surface.Area());
+  if (out.Empty()) return out;
+  // Where `under` has pixels to show; black elsewhere.
+  const PixelRect seen = under != nullptr ? Intersect(out, under->Area()) : PixelRect{};
+  const int32_t n = out.right - out.left;
+  for (int32_t py = out.top; py < out.bottom; ++py) {
+    uint32_t* row = surface.px + At(surface.width, out.left, py);
+    const size_t from = At(image.width, srcX + (out.left - x), srcY + (py - y));
+    const uint32_t* m = image.mask + from;
+    const uint32_t* c = image.colour + from;
+    // Black under the parts `under` does not reach, its pixels in between.
+    int32_t seenL = n, seenR = n;
+    const uint32_t* u = nullptr;
+    if (py >= seen.top && py < seen.bottom) {
+      seenL = seen.left - out.left;
+      seenR = seen.right - out.left;
+      u = under->px + At(under->width, out.left, py);
+    }
+    int32_t i = 0;
+    for (; i < seenL; ++i) row[i] = c[i];
+    for (; i < seenR; ++i) row[i] = (u[i] & m[i]) | c[i];
+    for (; i < n; ++i) row[i] = c[i];
+  }
+  return out;
+}
+
+PixelRect RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelRect r) {
+  PixelRect out = Intersect(r, surface.Area());
+  if (from != nullptr) out = Intersect(out, from->Area());
+  if (out.Empty()) return out;
+  const size_t n = static_cast<size_t>(out.right - out.left);
+  for (int32_t py = out.top; py < out.bottom; ++py) {
+    uint32_t* row = surface.px + At(surface.width, out.left, py);
+    if (from != nullptr) {
+      std::copy_n(from->px + At(from->width, out.left, py), n, row);
+    } else {
+      std::fill_n(row, n, 0u);
+    }
+  }
+  return out;
+}
+
+WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
+                             const SpriteFrame& f) {
+  WrittenRects written;
+  auto note = [&](const PixelRect& r) {
+    if (!r.Empty()) written.rects[written.count++] = r;
+  };
+  const ConstPixelPlane shown{surface.px, surface.width, surface.height};
+  const ConstPixelPlane* under = f.tracers ? &shown : (f.blank ? nullptr : &background);
+  note(PaintMaskedBlock(surface, under, image, f.srcX, f.srcY, f.posX, f.posY, f.width, f.height));
+  if (f.tracers || (f.posX == f.prevX && f.posY == f.prevY)) return written;
+
+  const UncoveredStrips s = ComputeStrips(f.prevX, f.prevY, f.posX, f.posY, f.width, f.height);
+  for (const Strip& strip : {s.vertical, s.horizontal}) {
+    if (strip.Empty()) continue;
+    note(RestoreBlock(surface, f.blank ? nullptr : &background, BlockAt(strip.x, strip.y, strip.width, strip.height)));
+  }
+  return written;
+}
+
+}  // namespace pellow

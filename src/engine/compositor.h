@@ -1,0 +1,84 @@
+// Drawing sprite frames on pixels in memory: the same pixels the masked blits
+// give, worked out on 32-bit pixel arrays, with the rectangles written
+// reported so that only those reach the screen.
+#pragma once
+#include <cstdint>
+
+namespace pellow {
+
+// A rectangle of pixels, right and bottom excluded.
+struct PixelRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The w x h block at (x, y); coordinates that do not fit in 32 bits are
+// clamped (the block is then clipped by any surface anyway).
+PixelRect BlockAt(int32_t x, int32_t y, int32_t w, int32_t h);
+// The pixels in both; empty (all 0) when there are none.
+PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+// The smallest rectangle holding both; an empty one counts for nothing.
+PixelRect Bounds(const PixelRect& a, const PixelRect& b);
+
+// A surface of 32-bit pixels, row by row from the top, `width` per row.
+struct PixelPlane {
+  uint32_t* px = nullptr;
+  int32_t width = 0, height = 0;
+  PixelRect Area() const { return PixelRect{0, 0, width, height}; }
+};
+struct ConstPixelPlane {
+  const uint32_t* px = nullptr;
+  int32_t width = 0, height = 0;
+  PixelRect Area() const { return PixelRect{0, 0, width, height}; }
+};
+
+// A sprite bitmap ready to be laid over something, both arrays width x height:
+// `mask` is all ones (at least in the colour bits) where the bitmap is
+// transparent and 0 elsewhere, `colour` the bitmap with its transparent pixels
+// 0. A pixel drawn over `under` is (under & mask) | colour.
+struct MaskedImage {
+  const uint32_t* mask = nullptr;
+  const uint32_t* colour = nullptr;
+  int32_t width = 0, height = 0;
+};
+
+// Lays the w x h block at (srcX, srcY) of `image` at (x, y) of `surface`. What
+// shows through its transparent pixels is `under` at the same place: black
+// where `under` has no pixel or is null. `under` may be the surface itself.
+// Returns the pixels written (the block clipped to the surface). The block
+// must lie inside the image.
+PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
+                           int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// Copies the block `r` of `from` to the same place of `surface`, or fills it
+// with black when `from` is null. Only pixels both surfaces have are written
+// (a copy from a smaller surface leaves the rest as it was). Returns the
+// pixels written.
+PixelRect RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelRect r);
+
+// One frame of a sprite, as it is drawn on the screen.
+struct SpriteFrame {
+  int32_t prevX = 0, prevY = 0;  // where the previous image is
+  int32_t posX = 0, posY = 0;    // where this one goes
+  int32_t width = 0, height = 0;
+  int32_t srcX = 0, srcY = 0;  // the frame's block in the image
+  bool tracers = false;        // lay it over what the surface shows, restore nothing
+  bool blank = false;          // the background is black, not `background`
+};
+
+// What one frame wrote: the new image, then up to two restored strips.
+struct WrittenRects {
+  PixelRect rects[3];
+  int32_t count = 0;
+};
+
+// Draws a frame on `surface` the way the masked blit does it on the screen:
+// the image at its new place over `background` (black when blank; over the
+// surface itself with tracers), then, when it moved and without tracers, the
+// strips of the old image it no longer covers restored from `background` (in
+// black when blank).
+WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
+                             const SpriteFrame& f);
+
+}  // namespace pellow
