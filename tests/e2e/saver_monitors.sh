@@ -23,6 +23,7 @@ cleanup_monitors() {
   rm -rf "$WORK"
 }
 trap cleanup_monitors EXIT
+trap 'exit 130' INT TERM
 
 # --- Our display: 1440x600, wide enough for both monitors.
 Xvfb -displayfd 5 -screen 0 1440x600x24 -noreset -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
