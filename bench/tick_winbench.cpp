@@ -1,10 +1,12 @@
 // One animation tick of 30 sprites at factor 1.5 (52 x 52) on a 1920 x 1080
-// surface: the plain masked blit at every frame against the saver's own path
-// (masks and work bitmap made once per sprite), side by side in one run.
+// surface, side by side in one run: the plain masked blit at every frame, the
+// blits with masks and work bitmap made once per sprite, and the saver's own
+// path (frames drawn in memory, the tick's pixels sent in one blit).
 //
 //   tick_winbench.exe [TICKS]     (run under Wine by scripts/bench)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -65,7 +67,9 @@ void MakeSprites(HDC dest, HDC back) {
   }
 }
 
+// As the saver window runs a tick: every sprite's AutoMove in one batch.
 void Tick() {
+  const SpriteBatch batch;
   for (auto& s : Sprites) s->AutoMove();
 }
 
@@ -117,16 +121,16 @@ int main(int argc, char** argv) {
   std::printf("One tick of %d sprites at factor %.1f on %dx%d, %d ticks each\n", kSprites, kFactor, kWidth, kHeight,
               ticks);
   // Twice in turn, so neither path has the machine to itself.
-  double literal = 1e9, fast = 1e9;
+  double literal = 1e9, prepared = 1e9, fast = 1e9;
   for (int round = 0; round < 2; ++round) {
-    const double l = TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc, ticks);
-    const double f = TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc, ticks * 10);
-    literal = l < literal ? l : literal;
-    fast = f < fast ? f : fast;
+    literal = std::min(literal, TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc, ticks));
+    prepared = std::min(prepared, TimeTicks(DrawPath::Prepared, dest.dc.get(), back.dc, ticks * 10));
+    fast = std::min(fast, TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc, ticks * 10));
   }
   const double physics = TimePhysics(dest.dc.get(), back.dc, ticks * 100);
   std::printf("  plain masked blit   %9.3f ms per tick\n", literal);
-  std::printf("  saver's path        %9.3f ms per tick (motion, collisions and drawing)\n", fast);
+  std::printf("  prepared masks      %9.3f ms per tick (%.1f x)\n", prepared, literal / prepared);
+  std::printf("  saver's path        %9.3f ms per tick (motion, collisions and drawing in memory)\n", fast);
   std::printf("  of which physics    %9.4f ms per tick\n", physics);
   std::printf("  ratio               %9.1f x\n", literal / fast);
   ReleaseLogoCache();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/strips.h"
 
@@ -55,6 +58,15 @@ PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, con
     }
     int32_t i = 0;
     for (; i < seenL; ++i) row[i] = c[i];
+#ifdef __SSE2__
+    // Four pixels at a time where the processor can.
+    for (; i + 4 <= seenR; i += 4) {
+      const __m128i under4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+      const __m128i mask4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+      const __m128i colour4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_or_si128(_mm_and_si128(under4, mask4), colour4));
+    }
+#endif
     for (; i < seenR; ++i) row[i] = (u[i] & m[i]) | c[i];
     for (; i < n; ++i) row[i] = c[i];
   }

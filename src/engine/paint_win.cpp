@@ -1,6 +1,8 @@
 #include "engine/paint_win.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/rounding.h"
 
@@ -260,6 +262,329 @@ void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t
     ::BitBlt(work, 0, 0, W, H, spriteDC_.get(), SourceX, SourceY, SRCPAINT);
   }
   ::BitBlt(dest_, DestX, DestY, W, H, work, 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------- drawing in memory
+
+namespace {
+
+using UniqueRegion = Unique<GdiTraits<HRGN>>;
+
+// A top-down 32-bit DIB section of w x h in a DC of its own, compatible with
+// `like`.
+struct PixelSurface {
+  UniqueDC dc;
+  UniqueBitmap bitmap;
+  SelectGuard sel;
+  uint32_t* bits = nullptr;
+
+  bool Make(HDC like, int32_t w, int32_t h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* p = nullptr;
+    dc.reset(::CreateCompatibleDC(like));
+    bitmap.reset(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &p, nullptr, 0));
+    if (!dc || !bitmap || p == nullptr) return false;
+    sel = SelectGuard(dc.get(), bitmap.get());
+    bits = static_cast<uint32_t*>(p);
+    return true;
+  }
+};
+
+// The w x h pixels of `from` as 32-bit pixels of a surface like `like`, the way
+// GDI converts them when it blits one onto the other.
+bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>& out) {
+  PixelSurface s;
+  if (w <= 0 || h <= 0 || !s.Make(like, w, h)) return false;
+  ::BitBlt(s.dc.get(), 0, 0, w, h, from, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  out.assign(s.bits, s.bits + static_cast<size_t>(w) * h);
+  return true;
+}
+
+// Does a bitmap made for `dc` have 32-bit pixels?
+bool HasPixels32(HDC dc) {
+  UniqueBitmap probe(::CreateCompatibleBitmap(dc, 1, 1));
+  BITMAP bm{};
+  return probe && ::GetObjectW(probe.get(), sizeof bm, &bm) != 0 && bm.bmBitsPixel == 32 && bm.bmPlanes == 1;
+}
+
+// The destinations drawn on in memory, and whether a tick is open.
+struct Canvases {
+  std::vector<std::weak_ptr<SpriteCanvas>> all;
+  int32_t batchDepth = 0;
+};
+Canvases& TheCanvases() {
+  static Canvases c;
+  return c;
+}
+
+}  // namespace
+
+// A copy in memory of what a destination shows, shared by the sprites that
+// draw there; the backgrounds they draw over, read once; and the rectangles
+// written and not yet sent.
+class SpriteCanvas {
+ public:
+  // The canvas of the window (or memory DC) that `dest` draws on: the one
+  // already made, or a new one. Null when the destination has no 32-bit
+  // pixels or no known size.
+  static std::shared_ptr<SpriteCanvas> For(HDC dest) {
+    Canvases& cs = TheCanvases();
+    HWND window = ::WindowFromDC(dest);
+    std::erase_if(cs.all, [](const std::weak_ptr<SpriteCanvas>& w) { return w.expired(); });
+    for (const auto& w : cs.all) {
+      auto c = w.lock();
+      if (window != nullptr ? c->window_ == window : (c->window_ == nullptr && c->dc_ == dest)) return c;
+    }
+    int32_t width = 0, height = 0;
+    if (window != nullptr) {
+      RECT r{};
+      ::GetClientRect(window, &r);
+      width = r.right - r.left;
+      height = r.bottom - r.top;
+    } else {
+      SurfaceSize(dest, width, height);
+    }
+    if (width <= 0 || height <= 0 || !HasPixels32(dest)) return nullptr;
+    auto c = std::shared_ptr<SpriteCanvas>(new SpriteCanvas);
+    if (!c->shadow_.Make(dest, width, height)) return nullptr;
+    c->window_ = window;
+    c->dc_ = dest;
+    c->width_ = width;
+    c->height_ = height;
+    cs.all.push_back(c);
+    return c;
+  }
+
+  // The pixels of the memory DC `back`, read at the first call; null when it
+  // is no memory DC.
+  const ConstPixelPlane* Background(HDC back) {
+    for (const auto& b : backgrounds_)
+      if (b->dc == back) return &b->plane;
+    int32_t w = 0, h = 0;
+    SurfaceSize(back, w, h);
+    auto b = std::make_unique<Backdrop>();
+    if (w <= 0 || h <= 0 || !ReadPixels(dc_, back, w, h, b->px)) return nullptr;
+    b->dc = back;
+    b->plane = ConstPixelPlane{b->px.data(), w, h};
+    backgrounds_.push_back(std::move(b));
+    return &backgrounds_.back()->plane;
+  }
+
+  PixelPlane Pixels() { return PixelPlane{shadow_.bits, width_, height_}; }
+
+  // Makes the copy match what `dest` shows: all of it (after sending what is
+  // pending), or only inside `r`.
+  void ReadAll(HDC dest) {
+    dc_ = dest;
+    Send();
+    ::BitBlt(shadow_.dc.get(), 0, 0, width_, height_, dest, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    stale_ = false;
+  }
+  void ReadBack(HDC dest, const PixelRect& r) {
+    dc_ = dest;
+    if (r.Empty()) return;
+    ::BitBlt(shadow_.dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dest, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+  }
+
+  // Whether the copy is not known to match the destination (but for what is
+  // pending): true until it is read whole, and again after anything else drew
+  // there.
+  bool Stale() const { return stale_; }
+  void MarkStale() { stale_ = true; }
+
+  // Notes what a frame wrote, to be sent. Inside a tick, while the copy
+  // matches the destination, one rectangle round it all will do: whatever else
+  // it holds is on the screen already.
+  void Written(HDC dest, const WrittenRects& w, bool batched) {
+    dc_ = dest;
+    if (stale_ || !batched) {
+      pending_.insert(pending_.end(), w.rects, w.rects + w.count);
+    } else if (w.count > 0) {
+      PixelRect all{};
+      for (int32_t i = 0; i < w.count; ++i) all = Bounds(all, w.rects[i]);
+      pending_.push_back(all);
+    }
+  }
+
+  // Sends the pending rectangles to the destination: a few blits, or one blit
+  // clipped to the region they make.
+  void Send() {
+    if (pending_.empty()) return;
+    HDC from = shadow_.dc.get();
+    auto blit = [&](const PixelRect& r) {
+      ::BitBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top, SRCCOPY);
+    };
+    UniqueRegion region;
+    if (pending_.size() > kSeparateBlits) region = MakeRegion();
+    if (region) {
+      PixelRect all{};
+      for (const PixelRect& r : pending_) all = Bounds(all, r);
+      ::ExtSelectClipRgn(dc_, region.get(), RGN_COPY);
+      blit(all);
+      ::SelectClipRgn(dc_, nullptr);
+    } else {
+      for (const PixelRect& r : pending_) blit(r);
+    }
+    pending_.clear();
+  }
+
+ private:
+  // Up to this many rectangles are sent one blit each; more, through a region.
+  static constexpr size_t kSeparateBlits = 3;
+
+  SpriteCanvas() = default;
+
+  UniqueRegion MakeRegion() {
+    static_assert(sizeof(RGNDATAHEADER) == 2 * sizeof(RECT));
+    region_.resize(2 + pending_.size());
+    auto* data = reinterpret_cast<RGNDATA*>(region_.data());
+    PixelRect all{};
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      const PixelRect& r = pending_[i];
+      region_[2 + i] = RECT{r.left, r.top, r.right, r.bottom};
+      all = Bounds(all, r);
+    }
+    data->rdh.dwSize = sizeof(RGNDATAHEADER);
+    data->rdh.iType = RDH_RECTANGLES;
+    data->rdh.nCount = static_cast<DWORD>(pending_.size());
+    data->rdh.nRgnSize = static_cast<DWORD>(pending_.size() * sizeof(RECT));
+    data->rdh.rcBound = RECT{all.left, all.top, all.right, all.bottom};
+    return UniqueRegion(::ExtCreateRegion(nullptr, static_cast<DWORD>(region_.size() * sizeof(RECT)), data));
+  }
+
+  struct Backdrop {
+    HDC dc = nullptr;
+    std::vector<uint32_t> px;
+    ConstPixelPlane plane;
+  };
+
+  HWND window_ = nullptr;  // the window drawn on, or null for a memory DC
+  HDC dc_ = nullptr;       // the DC it was last drawn through
+  int32_t width_ = 0, height_ = 0;
+  PixelSurface shadow_;
+  bool stale_ = true;
+  std::vector<std::unique_ptr<Backdrop>> backgrounds_;
+  std::vector<PixelRect> pending_;
+  std::vector<RECT> region_;  // the region's data, kept for the next tick
+};
+
+CompositedSprite::~CompositedSprite() = default;
+
+bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor) {
+  if (DestDC == dest_ && BackDC == back_ && SourceBitmap == source_ && TransColor == trans_ && canvas_)
+    return usable_;
+  if (canvas_ != nullptr && DestDC != dest_) canvas_->Send();
+  canvas_.reset();
+  dest_ = DestDC;
+  back_ = BackDC;
+  source_ = SourceBitmap;
+  trans_ = TransColor;
+  usable_ = false;
+  background_ = nullptr;
+  mask_.clear();
+  colour_.clear();
+
+  canvas_ = SpriteCanvas::For(DestDC);
+  if (!canvas_) return false;
+  background_ = BackDC != nullptr ? canvas_->Background(BackDC) : nullptr;
+
+  BITMAP bm{};
+  if (::GetObjectW(SourceBitmap, sizeof bm, &bm) == 0) return false;
+  bitmapW_ = bm.bmWidth;
+  bitmapH_ = bm.bmHeight;
+
+  // The masks as the blits make them: the transparent pixels 1 in a
+  // monochrome mask, and the bitmap with those pixels blacked through the
+  // inverse mask; both then turned into the destination's 32-bit pixels.
+  UniqueDC srcDC(::CreateCompatibleDC(DestDC));
+  UniqueDC maskDC(::CreateCompatibleDC(DestDC));
+  UniqueDC invDC(::CreateCompatibleDC(DestDC));
+  UniqueDC colourDC(::CreateCompatibleDC(DestDC));
+  UniqueBitmap mask(::CreateBitmap(bitmapW_, bitmapH_, 1, 1, nullptr));
+  UniqueBitmap inv(::CreateBitmap(bitmapW_, bitmapH_, 1, 1, nullptr));
+  BITMAP copy = bm;
+  copy.bmBits = nullptr;
+  UniqueBitmap colour(::CreateBitmapIndirect(&copy));
+  SelectGuard srcSel(srcDC.get(), SourceBitmap);
+  SelectGuard maskSel(maskDC.get(), mask.get());
+  SelectGuard invSel(invDC.get(), inv.get());
+  SelectGuard colourSel(colourDC.get(), colour.get());
+  ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
+
+  const COLORREF oldBack = ::SetBkColor(srcDC.get(), TransColor);
+  ::BitBlt(maskDC.get(), 0, 0, bitmapW_, bitmapH_, srcDC.get(), 0, 0, SRCCOPY);
+  ::SetBkColor(srcDC.get(), oldBack);
+  ::BitBlt(invDC.get(), 0, 0, bitmapW_, bitmapH_, maskDC.get(), 0, 0, NOTSRCCOPY);
+  ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, srcDC.get(), 0, 0, SRCCOPY);
+  ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, invDC.get(), 0, 0, SRCAND);
+
+  usable_ = ReadPixels(DestDC, maskDC.get(), bitmapW_, bitmapH_, mask_) &&
+            ReadPixels(DestDC, colourDC.get(), bitmapW_, bitmapH_, colour_);
+  return usable_;
+}
+
+bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
+                            const SpriteFrame& f) {
+  const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor);
+  const bool needsBackground = !f.tracers && !f.blank;
+  const bool fits = f.width > 0 && f.height > 0 && f.srcX >= 0 && f.srcY >= 0 &&
+                    int64_t{f.srcX} + f.width <= bitmapW_ && int64_t{f.srcY} + f.height <= bitmapH_;
+  if (!ready || !fits || (needsBackground && background_ == nullptr)) {
+    // Drawn another way, straight on the destination: what is pending goes
+    // first, and the copy no longer matches the screen.
+    if (canvas_) {
+      canvas_->Send();
+      canvas_->MarkStale();
+    }
+    return false;
+  }
+
+  SpriteCanvas& canvas = *canvas_;
+  const bool batched = TheCanvases().batchDepth > 0;
+  // Inside ticks the copy is kept matching the screen once it has been read
+  // whole: every sprite draws through it, and a repaint marks it. It then
+  // shows the tracers what is on the screen, and lets a frame go out as one
+  // rectangle. Outside a tick anything may have drawn there since the last
+  // frame: a frame with tracers reads its block again, and only the pixels
+  // written go out.
+  if (batched) {
+    if (canvas.Stale()) canvas.ReadAll(DestDC);
+  } else if (f.tracers) {
+    canvas.ReadBack(DestDC, Intersect(BlockAt(f.posX, f.posY, f.width, f.height), canvas.Pixels().Area()));
+  }
+
+  static const ConstPixelPlane kNone{};
+  const MaskedImage image{mask_.data(), colour_.data(), bitmapW_, bitmapH_};
+  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : kNone, image, f);
+  canvas.Written(DestDC, w, batched);
+  if (!batched) {
+    canvas.Send();
+    canvas.MarkStale();
+  }
+  return true;
+}
+
+SpriteBatch::SpriteBatch() { ++TheCanvases().batchDepth; }
+
+SpriteBatch::~SpriteBatch() {
+  Canvases& cs = TheCanvases();
+  if (--cs.batchDepth > 0) return;
+  for (const auto& w : cs.all)
+    if (auto c = w.lock()) c->Send();
+}
+
+void SpriteSurfacesRepainted() {
+  for (const auto& w : TheCanvases().all)
+    if (auto c = w.lock()) c->MarkStale();
 }
 
 }  // namespace pellow

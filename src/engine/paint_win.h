@@ -1,16 +1,21 @@
 // Drawing a bitmap with a transparent colour, and stretching one.
 //
-// Two ways give the same pixels: PaintTransparent, the plain masked blit that
-// builds its masks and work bitmaps at every call (kept as the reference, for
-// tests and benchmarks), and MaskedBlitter, which builds them once per sprite
-// and only blits at each frame (what the saver draws with).
+// Three ways give the same pixels: PaintTransparent, the plain masked blit
+// that builds its masks and work bitmaps at every call (kept as the reference,
+// for tests and benchmarks); MaskedBlitter, which builds them once per sprite
+// and only blits at each frame; and CompositedSprite, which draws in memory on
+// a copy of the destination shared by all the sprites drawing there and sends
+// only the pixels written to the screen, once per tick (what the saver draws
+// with wherever the destination has 32-bit pixels).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/handles_win.h"
+#include "engine/compositor.h"
 
 namespace pellow {
 
@@ -88,9 +93,57 @@ class MaskedBlitter {
   std::vector<uint32_t> maskPixels_, spritePixels_;
 };
 
-// Which way ssSprite::DrawNext draws: the saver's fast path, or the plain
-// routine at every frame (for comparison and benchmarks).
-enum class DrawPath { Fast, Literal };
+// A sprite's own side of drawing in memory: its masks as 32-bit pixels (made
+// once), and the canvas of its destination, shared with every sprite that
+// draws there.
+class SpriteCanvas;
+class CompositedSprite {
+ public:
+  CompositedSprite() = default;
+  CompositedSprite(const CompositedSprite&) = delete;
+  CompositedSprite& operator=(const CompositedSprite&) = delete;
+  ~CompositedSprite();
+
+  // Draws frame `f` of SourceBitmap (TransColor transparent) on DestDC over
+  // BackDC, as the masked blit and the strip copies would. Inside a
+  // SpriteBatch the pixels reach DestDC when the batch ends; otherwise at once.
+  // False when this destination, background or frame cannot be drawn this way
+  // (another way must draw it then; anything pending has been sent first).
+  bool Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SpriteFrame& f);
+
+ private:
+  bool Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor);
+
+  std::shared_ptr<SpriteCanvas> canvas_;
+  HDC dest_ = nullptr, back_ = nullptr;
+  HBITMAP source_ = nullptr;
+  COLORREF trans_ = 0;
+  bool usable_ = false;
+  const ConstPixelPlane* background_ = nullptr;  // owned by the canvas
+  std::vector<uint32_t> mask_, colour_;
+  int32_t bitmapW_ = 0, bitmapH_ = 0;
+};
+
+// One animation tick: while one is open, the sprites drawing in memory keep
+// their pixels, and all of them go to the screen when it closes, one blit per
+// destination. Open one around the AutoMove of every sprite.
+class SpriteBatch {
+ public:
+  SpriteBatch();
+  ~SpriteBatch();
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
+};
+
+// Something other than the sprites drew on their destinations (the window was
+// repainted): what is on the screen is read again before a sprite draws with
+// tracers.
+void SpriteSurfacesRepainted();
+
+// Which way ssSprite::DrawNext draws: the saver's own (in memory where it can,
+// with the prepared masks otherwise), the prepared masks at every frame, or
+// the plain routine at every frame (for comparison and benchmarks).
+enum class DrawPath { Fast, Prepared, Literal };
 inline DrawPath SpriteDrawPath = DrawPath::Fast;
 
 }  // namespace pellow

@@ -17,9 +17,11 @@ struct ssSprite::Impl {
   UniqueBitmap bitmap;
   // The window's DC that DestHDC names, given back with the sprite.
   WindowDC windowDC;
-  // Masks and work bitmap of the fast path, made at the first frame. Declared
-  // last: freed before the bitmap it was made from.
+  // Masks and work bitmap of the prepared blits, made at their first frame.
+  // Declared after the bitmap: freed before the bitmap they were made from.
   MaskedBlitter blitter;
+  // The masks as pixels and the shared canvas of the drawing in memory.
+  CompositedSprite composited;
 };
 
 }  // namespace pellow

@@ -26,7 +26,24 @@ void ssSprite::UpdatePosition() { pellow::UpdatePosition(*this); }
 
 void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
   const FrameOrigin src = FrameOriginOf(bmpIdx, xUnits, yUnits, SprtW, SprtH);
-  const bool fast = SpriteDrawPath == DrawPath::Fast;
+  auto advance = [&] {
+    impl->PrevX = PosX;
+    impl->PrevY = PosY;
+    bmpIdx = NextFrame(bmpIdx, idxMin, idxMax);
+  };
+
+  // The saver's way: the same pixels worked out in memory, sent to the window
+  // with the rest of the tick. Where that cannot be, the prepared blits.
+  if (SpriteDrawPath == DrawPath::Fast) {
+    const SpriteFrame frame{impl->PrevX, impl->PrevY, PosX,     PosY,    uWidth,
+                            uHeight,     src.SrcX,    src.SrcY, TRACERS, Settings.Blank};
+    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame)) {
+      advance();
+      return;
+    }
+  }
+
+  const bool fast = SpriteDrawPath != DrawPath::Literal;
   if (fast) impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight);
 
   // The frame at (PosX, PosY), its transparent pixels showing `back` (null:
@@ -63,9 +80,7 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
     }
   }
 
-  impl->PrevX = PosX;
-  impl->PrevY = PosY;
-  bmpIdx = NextFrame(bmpIdx, idxMin, idxMax);
+  advance();
 }
 
 }  // namespace pellow

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "common/forms_win.h"
+#include "engine/paint_win.h"
 #include "engine/random.h"
 #include "engine/sprite_win.h"
 #include "password/login_win.h"
@@ -192,9 +193,11 @@ void SaverForm::OnTimer() {
                                 : pacer_.Period();
   last_tick_ = now;
   const int steps = pacer_.Steps(elapsed_ms);
-  for (int n = 0; n < steps; ++n)
+  for (int n = 0; n < steps; ++n) {
+    const SpriteBatch tick;  // the tick's drawing reaches the window when it ends
     for (const auto& sprite : Sprites)
       if (sprite) sprite->AutoMove();
+  }
 }
 
 void SaverForm::OnPaint() {
@@ -202,6 +205,7 @@ void SaverForm::OnPaint() {
   ::BeginPaint(hwnd_, &ps);
   if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd_);
   ::EndPaint(hwnd_, &ps);
+  SpriteSurfacesRepainted();
 }
 
 LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {

@@ -93,7 +93,9 @@ TEST_F(PaintTransparentTest, AnotherTransparentColourLetsBlackThrough) {
 
 // ---------------------------------------------------------------- DrawNext, both paths
 
-std::string PathName(DrawPath p) { return p == DrawPath::Fast ? "Fast" : "Literal"; }
+std::string PathName(DrawPath p) {
+  return p == DrawPath::Fast ? "Fast" : (p == DrawPath::Prepared ? "Prepared" : "Literal");
+}
 
 class DrawNextTest : public ::testing::TestWithParam<DrawPath> {
  protected:
@@ -248,7 +250,112 @@ TEST_P(DrawNextTest, AutoMoveDrawsWhereTheSpriteIsThenMovesIt) {
   Sprites.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest, ::testing::Values(DrawPath::Literal, DrawPath::Fast),
+// ---------------------------------------------------------------- ticks drawn in memory
+
+class SpriteBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FullScreenRect();
+    Settings.Blank = false;
+    SpriteDrawPath = DrawPath::Fast;
+    back.Fill(test::Pattern);
+    sprite = test::MakeSprite(dest, back, IDB_LOGO_BALL, 1.0f);
+    pic = ReadBitmap(sprite->hBitmap);
+  }
+  void TearDown() override {
+    sprite.reset();
+    ReleaseLogoCache();
+  }
+  void Mark() { dest.Fill([](int32_t, int32_t) { return kMarker; }); }
+
+  Surface back{320, 240};
+  Surface dest{320, 240};
+  std::unique_ptr<ssSprite> sprite;
+  Picture pic;
+};
+
+// Inside a tick the frames stay in memory; they reach the surface, all of
+// them, when the tick ends.
+TEST_F(SpriteBatchTest, TheTicksPixelsReachTheSurfaceWhenItEnds) {
+  dest.CopyFrom(back);
+  auto other = test::MakeSprite(dest, back, IDB_LOGO_BALL, 1.0f, 1);
+  sprite->DrawNext(40, 30);
+  other->DrawNext(200, 150);
+  const std::vector<uint32_t> before = dest.Pixels();
+  {
+    const SpriteBatch tick;
+    sprite->DrawNext(46, 35);
+    other->DrawNext(190, 160);
+    EXPECT_EQ(dest.Pixels(), before);  // nothing yet
+  }
+  EXPECT_NE(dest.Pixels(), before);
+  // The new images over the background; the strips the old ones left, restored.
+  for (int32_t y = 0; y < dest.height; ++y)
+    for (int32_t x = 0; x < dest.width; ++x) {
+      uint32_t want = back.At(x, y);
+      if (Inside(x, y, 46, 35, 35, 35)) want = Composite(pic, 0, 0, 46, 35, x, y, want);
+      if (Inside(x, y, 190, 160, 35, 35)) want = Composite(pic, 0, 0, 190, 160, x, y, want);
+      ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
+    }
+}
+
+// With tracers, what shows through is what the surface shows: after a
+// repaint by someone else, that is read again before the next tick draws.
+TEST_F(SpriteBatchTest, AfterARepaintTracersShowTheRepaintedSurface) {
+  sprite->TRACERS = true;
+  dest.CopyFrom(back);
+  {
+    const SpriteBatch tick;
+    sprite->DrawNext(100, 60);
+  }
+  {
+    const SpriteBatch tick;
+    sprite->DrawNext(104, 63);
+  }
+  constexpr uint32_t kRepainted = 0x00A0B0C0;
+  dest.Fill([](int32_t, int32_t) { return kRepainted; });
+  SpriteSurfacesRepainted();
+  {
+    const SpriteBatch tick;
+    sprite->DrawNext(120, 70);
+  }
+  for (int32_t y = 0; y < dest.height; ++y)
+    for (int32_t x = 0; x < dest.width; ++x) {
+      const uint32_t want = Inside(x, y, 120, 70, 35, 35) ? Composite(pic, 0, 0, 120, 70, x, y, kRepainted) : kRepainted;
+      ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
+    }
+}
+
+// Outside a tick every frame reaches the surface at once, and only the pixels
+// it draws: whatever else was put on the surface meanwhile stays.
+TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
+  for (const bool tracers : {false, true}) {
+    SCOPED_TRACE(tracers ? "tracers" : "no tracers");
+    sprite->TRACERS = tracers;
+    dest.CopyFrom(back);
+    {
+      const SpriteBatch tick;
+      sprite->DrawNext(60, 60);
+    }
+    Mark();
+    sprite->DrawNext(67, 54);
+    const UncoveredStrips s = ComputeStrips(60, 60, 67, 54, 35, 35);
+    for (int32_t y = 0; y < dest.height; ++y)
+      for (int32_t x = 0; x < dest.width; ++x) {
+        uint32_t want = kMarker;
+        if (Inside(x, y, 67, 54, 35, 35)) {
+          want = Composite(pic, 0, 0, 67, 54, x, y, tracers ? kMarker : back.At(x, y));
+        } else if (!tracers && (Inside(x, y, s.vertical.x, s.vertical.y, s.vertical.width, s.vertical.height) ||
+                                Inside(x, y, s.horizontal.x, s.horizontal.y, s.horizontal.width,
+                                       s.horizontal.height))) {
+          want = back.At(x, y);
+        }
+        ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest, ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
                          [](const ::testing::TestParamInfo<DrawPath>& i) { return PathName(i.param); });
 
 // ---------------------------------------------------------------- both paths, many ticks
@@ -258,15 +365,38 @@ struct FlockState {
   std::vector<int32_t> motion;
 };
 
+// How a flock is run: which logo, where the sprites may go, and whether each
+// tick is one batch (as the saver window runs it) or every frame is sent on
+// its own.
+struct FlockRun {
+  int32_t resID = IDB_LOGO_BALL;
+  bool batched = true;
+  // The sprites' area reaches this far past the surface on every side, so
+  // frames stand partly (or wholly) off it.
+  int32_t overhang = 0;
+};
+
 FlockState RunFlock(DrawPath path, bool tracers, bool blank, int32_t ticks, uint32_t seed, int32_t backW = 400,
-                    int32_t backH = 300) {
+                    int32_t backH = 300, const FlockRun& run = {}) {
   SpriteDrawPath = path;
   Settings.Blank = blank;
   Surface back(backW, backH), dest(400, 300);
   back.Fill(test::Pattern);
   dest.CopyFrom(back);
-  test::MakeFlock(dest, back, 30, seed, IDB_LOGO_BALL, tracers);
-  for (int32_t t = 0; t < ticks; ++t) test::Tick();
+  test::MakeFlock(dest, back, 30, seed, run.resID, tracers);
+  for (const auto& s : Sprites) {
+    s->BdrX += 2 * run.overhang;
+    s->BdrY += 2 * run.overhang;
+    s->X -= run.overhang;
+    s->Y -= run.overhang;
+  }
+  for (int32_t t = 0; t < ticks; ++t) {
+    if (run.batched) {
+      test::Tick();
+    } else {
+      for (auto& s : Sprites) s->AutoMove();
+    }
+  }
   FlockState st{dest.Pixels(), {}};
   for (const auto& s : Sprites) st.motion.insert(st.motion.end(), {s->X, s->Y, s->Dx, s->Dy});
   Sprites.clear();
@@ -279,6 +409,7 @@ struct FlockCase {
   const char* name;
   bool tracers, blank;
   int32_t backW = 400, backH = 300;
+  FlockRun run = {};
 };
 
 class BothPathsTest : public ::testing::TestWithParam<FlockCase> {
@@ -288,28 +419,46 @@ class BothPathsTest : public ::testing::TestWithParam<FlockCase> {
 };
 
 // Thirty crowded sprites of random sizes for 150 ticks: collisions, edges,
-// frames reaching past the surface. Both paths leave the same pixels.
+// frames reaching past the surface. Every path leaves the plain routine's
+// pixels.
 TEST_P(BothPathsTest, GiveIdenticalPixelsAfterManyTicks) {
   const FlockCase& c = GetParam();
-  const FlockState literal = RunFlock(DrawPath::Literal, c.tracers, c.blank, 150, 1234, c.backW, c.backH);
-  const FlockState fast = RunFlock(DrawPath::Fast, c.tracers, c.blank, 150, 1234, c.backW, c.backH);
-  EXPECT_EQ(literal.motion, fast.motion);
-  ASSERT_EQ(literal.pixels.size(), fast.pixels.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < literal.pixels.size(); ++i) differ += literal.pixels[i] != fast.pixels[i];
-  EXPECT_EQ(differ, 0u);
+  const FlockState literal = RunFlock(DrawPath::Literal, c.tracers, c.blank, 150, 1234, c.backW, c.backH, c.run);
+  const FlockState prepared = RunFlock(DrawPath::Prepared, c.tracers, c.blank, 150, 1234, c.backW, c.backH, c.run);
+  const FlockState fast = RunFlock(DrawPath::Fast, c.tracers, c.blank, 150, 1234, c.backW, c.backH, c.run);
+  for (const FlockState* other : {&prepared, &fast}) {
+    SCOPED_TRACE(other == &fast ? "Fast" : "Prepared");
+    EXPECT_EQ(literal.motion, other->motion);
+    ASSERT_EQ(literal.pixels.size(), other->pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < literal.pixels.size(); ++i) differ += literal.pixels[i] != other->pixels[i];
+    EXPECT_EQ(differ, 0u);
+  }
   // And the picture is not trivial: sprites were drawn.
-  const FlockState still = RunFlock(DrawPath::Fast, c.tracers, c.blank, 0, 1234, c.backW, c.backH);
+  const FlockState still = RunFlock(DrawPath::Fast, c.tracers, c.blank, 0, 1234, c.backW, c.backH, c.run);
   EXPECT_NE(still.pixels, fast.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BothPathsTest,
-                         ::testing::Values(FlockCase{"OverTheSnapshot", false, false},
-                                           FlockCase{"WithTracers", true, false},
-                                           FlockCase{"OnBlank", false, true},
-                                           // Frames reaching past the background, not past the window.
-                                           FlockCase{"OverASmallerBackground", false, false, 250, 180}),
-                         [](const ::testing::TestParamInfo<FlockCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BothPathsTest,
+    ::testing::Values(FlockCase{"OverTheSnapshot", false, false}, FlockCase{"WithTracers", true, false},
+                      FlockCase{"OnBlank", false, true},
+                      // Frames reaching past the background, not past the window.
+                      FlockCase{"OverASmallerBackground", false, false, 250, 180},
+                      // The 256-colour logos: the transparent colour as GDI
+                      // finds it after turning them into the display's format.
+                      FlockCase{"StarLogo", false, false, 400, 300, {IDB_LOGO_STAR}},
+                      FlockCase{"DiamondLogoWithTracers", true, false, 400, 300, {IDB_LOGO_DIAMOND}},
+                      FlockCase{"DiamondLogoOnBlank", false, true, 400, 300, {IDB_LOGO_DIAMOND}},
+                      FlockCase{"TracersOnBlank", true, true},
+                      // Sprites partly and wholly off the surface.
+                      FlockCase{"PastTheEdges", false, false, 400, 300, {IDB_LOGO_BALL, true, 60}},
+                      FlockCase{"PastTheEdgesWithTracers", true, false, 400, 300, {IDB_LOGO_STAR, true, 60}},
+                      FlockCase{"PastTheEdgesOnBlank", false, true, 250, 180, {IDB_LOGO_DIAMOND, true, 60}},
+                      // Every frame sent on its own, outside any tick.
+                      FlockCase{"FrameByFrame", false, false, 400, 300, {IDB_LOGO_BALL, false}},
+                      FlockCase{"FrameByFrameWithTracers", true, false, 400, 300, {IDB_LOGO_STAR, false, 30}}),
+    [](const ::testing::TestParamInfo<FlockCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- soak
 
@@ -342,7 +491,7 @@ TEST(Soak, AHundredThousandSpriteFramesThenStillDrawsCorrectly) {
   // Still drawing right, both ways.
   const Picture pic = ReadBitmap(s->hBitmap);
   ASSERT_EQ(pic.width, 48);
-  for (DrawPath path : {DrawPath::Literal, DrawPath::Fast}) {
+  for (DrawPath path : {DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast}) {
     SpriteDrawPath = path;
     auto fresh = test::MakeSprite(dest, back, IDB_LOGO_STAR, 1.0f);
     dest.CopyFrom(back);

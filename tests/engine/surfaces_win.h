@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/handles_win.h"
+#include "engine/paint_win.h"
 #include "engine/random.h"
 #include "engine/rounding.h"
 #include "engine/sprite_win.h"
@@ -149,7 +150,10 @@ inline void MakeFlock(const Surface& dest, const Surface& back, int32_t count, u
   }
 }
 
+// One tick as the saver window runs it: every sprite's AutoMove inside one
+// batch, so what is drawn in memory reaches the surface when the tick ends.
 inline void Tick() {
+  const SpriteBatch batch;
   for (auto& s : Sprites) s->AutoMove();
 }
 
