@@ -126,7 +126,8 @@ class CompositedSprite {
 
 // One animation tick: while one is open, the sprites drawing in memory keep
 // their pixels, and all of them go to the screen when it closes, one blit per
-// destination. Open one around the AutoMove of every sprite.
+// destination. Open one around the AutoMove of every sprite; the sprites that
+// draw in it must outlive it.
 class SpriteBatch {
  public:
   SpriteBatch();

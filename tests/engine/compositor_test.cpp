@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BlockAt, ClampsWhatDoesNotFitIn32Bits) {
   EXPECT_EQ(BlockAt(-5, 7, 10, 3), (PixelRect{-5, 7, 5, 10}));
-  EXPECT_EQ(BlockAt(INT32_MAX - 2, INT32_MIN, 10, 10), (PixelRect{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
+  EXPECT_EQ(BlockAt(INT32_MAX - 2, INT32_MIN, 10, 10),
+            (PixelRect{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
 }
 
 // ---------------------------------------------------------------- drawing, against a model of the blits
@@ -70,7 +71,8 @@ struct Plane {
   int32_t width, height;
   std::vector<uint32_t> px;
   Plane(int32_t w, int32_t h, uint32_t seed) : width(w), height(h), px(static_cast<size_t>(w) * h) {
-    for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | ((static_cast<uint32_t>(i) * 2654435761u + seed) & 0xFFFFFF);
+    for (size_t i = 0; i < px.size(); ++i)
+      px[i] = 0xFF000000u | ((static_cast<uint32_t>(i) * 2654435761u + seed) & 0xFFFFFF);
   }
   bool Has(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   uint32_t& At(int32_t x, int32_t y) { return px[static_cast<size_t>(y) * width + x]; }

@@ -321,7 +321,8 @@ TEST_F(SpriteBatchTest, AfterARepaintTracersShowTheRepaintedSurface) {
   }
   for (int32_t y = 0; y < dest.height; ++y)
     for (int32_t x = 0; x < dest.width; ++x) {
-      const uint32_t want = Inside(x, y, 120, 70, 35, 35) ? Composite(pic, 0, 0, 120, 70, x, y, kRepainted) : kRepainted;
+      const uint32_t want =
+          Inside(x, y, 120, 70, 35, 35) ? Composite(pic, 0, 0, 120, 70, x, y, kRepainted) : kRepainted;
       ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
     }
 }
@@ -355,7 +356,8 @@ TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest, ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
+INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest,
+                         ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
                          [](const ::testing::TestParamInfo<DrawPath>& i) { return PathName(i.param); });
 
 // ---------------------------------------------------------------- both paths, many ticks
