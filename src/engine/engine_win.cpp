@@ -1,4 +1,5 @@
 // ssEngine: sprites made from a logo resource, and the logo cache.
+#include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "engine/logo_cache_win.h"
 #include "engine/paint_win.h"
@@ -6,6 +7,7 @@
 #include "engine/rounding.h"
 #include "engine/sprite_impl_win.h"
 #include "engine/sprite_win.h"
+
 #include "startup/globals.h"
 
 namespace pellow {
@@ -51,12 +53,11 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
     sprite->DestHDC = sprite->impl->windowDC.get();
   }
 
-  // The whole screen the saver covers in full-screen mode: the primary
-  // monitor alone, or the virtual screen around every monitor when there are
-  // several, so the display ratio stays 1 in full screen either way.
-  const bool severalMonitors = ::GetSystemMetrics(SM_CMONITORS) > 1;
-  sprite->ScreenW = ::GetSystemMetrics(severalMonitors ? SM_CXVIRTUALSCREEN : SM_CXSCREEN);
-  sprite->ScreenH = ::GetSystemMetrics(severalMonitors ? SM_CYVIRTUALSCREEN : SM_CYSCREEN);
+  // The whole area the saver covers in full-screen mode (every monitor), so
+  // the display ratio stays 1 in full screen however many there are.
+  const RECT desk = DesktopArea();
+  sprite->ScreenW = desk.right - desk.left;
+  sprite->ScreenH = desk.bottom - desk.top;
 
   LogoCache& cache = Cache();
   if (ResID != cache.id) {

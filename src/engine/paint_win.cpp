@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dib_win.h"
 #include "engine/rounding.h"
 
 namespace pellow {
@@ -178,14 +179,8 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   if (wb.bmBitsPixel == 32 && wb.bmPlanes == 1 && Width > 0 && Height > 0) {
     // Same format, pixels within reach: a 32-bit DIB section instead, and the
     // mask and the blacked copy turned into that format by GDI itself.
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     auto toPixels = [&](HDC from, std::vector<uint32_t>& out) {
-      bi.bmiHeader.biWidth = bw;
-      bi.bmiHeader.biHeight = -bh;
+      const BITMAPINFO bi = Dib32Info(bw, bh);
       void* bits = nullptr;
       UniqueDC dc(::CreateCompatibleDC(DestDC));
       UniqueBitmap dib(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -197,8 +192,7 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
       out.assign(p, p + static_cast<size_t>(bw) * bh);
       return true;
     };
-    bi.bmiHeader.biWidth = Width;
-    bi.bmiHeader.biHeight = -Height;
+    const BITMAPINFO bi = Dib32Info(Width, Height);
     void* bits = nullptr;
     UniqueBitmap dib(::CreateDIBSection(workDC_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bits != nullptr && toPixels(maskDC_.get(), maskPixels_) && toPixels(spriteDC_.get(), spritePixels_)) {
@@ -279,13 +273,7 @@ struct PixelSurface {
   uint32_t* bits = nullptr;
 
   bool Make(HDC like, int32_t w, int32_t h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(w, h);
     void* p = nullptr;
     dc.reset(::CreateCompatibleDC(like));
     bitmap.reset(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &p, nullptr, 0));

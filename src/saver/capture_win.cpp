@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "engine/rounding.h"
 
@@ -24,21 +25,6 @@ struct Snapshot {
 std::vector<std::unique_ptr<Snapshot>>& Snapshots() {
   static std::vector<std::unique_ptr<Snapshot>> snapshots;
   return snapshots;
-}
-
-// The desktop in screen coordinates: the desktop window's rectangle with one
-// monitor, the virtual screen around all of them with several.
-RECT DesktopArea() {
-  RECT r{};
-  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
-    r.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    r.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    r.right = r.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    r.bottom = r.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  } else {
-    ::GetWindowRect(::GetDesktopWindow(), &r);
-  }
-  return r;
 }
 
 }  // namespace

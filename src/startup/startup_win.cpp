@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "common/text.h"
 #include "common/text_win.h"
@@ -49,18 +50,11 @@ void StartFullScreen() {
   // The desktop window's rectangle; with several monitors the whole virtual
   // screen, which may start left of or above the primary monitor. ScreenRect
   // is in the saver window's own coordinates, the origin is where it goes.
-  RECT r{};
-  ::GetWindowRect(::GetDesktopWindow(), &r);
-  POINT origin{0, 0};
-  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
-    origin = {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
-    r = {0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  }
-  ScreenRect = {r.left, r.top, r.right, r.bottom};
+  const RECT desk = DesktopArea();
+  ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
   HWND saver = LoadSaverWindow();
   if (!saver) return;
-  ::SetWindowPos(saver, HWND_TOPMOST, origin.x, origin.y, ScreenRect.right - ScreenRect.left,
-                 ScreenRect.bottom - ScreenRect.top, SWP_SHOWWINDOW);
+  ::SetWindowPos(saver, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
 }
 
 void StartPreview(const std::string& working_copy) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/dib_win.h"
 #include "common/handles_win.h"
 #include "engine/paint_win.h"
 #include "engine/random.h"
@@ -25,13 +26,7 @@ inline uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g 
 class Surface {
  public:
   Surface(int32_t w, int32_t h) : width(w), height(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(w, h);
     void* bits = nullptr;
     dc_.reset(::CreateCompatibleDC(nullptr));
     bitmap_.reset(::CreateDIBSection(dc_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -86,13 +81,7 @@ inline Picture ReadBitmap(HBITMAP bitmap) {
   p.width = bm.bmWidth;
   p.height = bm.bmHeight;
   p.px.assign(static_cast<size_t>(p.width) * p.height, 0);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = p.width;
-  bi.bmiHeader.biHeight = -p.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = Dib32Info(p.width, p.height);
   WindowDC screen = WindowDC::Client(nullptr);
   ::GetDIBits(screen.get(), bitmap, 0, p.height, p.px.data(), &bi, DIB_RGB_COLORS);
   for (uint32_t& v : p.px) v &= 0xFFFFFF;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "common/desktop_win.h"
 #include "common/forms_win.h"
 #include "engine/sprite_win.h"
 #include "password/guard_win.h"
@@ -62,22 +63,6 @@ inline std::string RegText(HKEY root, const char* path, const char* name) {
   std::string s(buf, size);
   if (!s.empty() && s.back() == '\0') s.pop_back();
   return s;
-}
-
-// The whole desktop in screen coordinates, as start-up takes it for the full
-// screen: the desktop window's rectangle with one monitor, the virtual screen
-// around all of them with several (it may start left of or above the primary).
-inline RECT DesktopArea() {
-  RECT r{};
-  if (::GetSystemMetrics(SM_CMONITORS) > 1) {
-    r.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    r.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    r.right = r.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    r.bottom = r.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  } else {
-    ::GetWindowRect(::GetDesktopWindow(), &r);
-  }
-  return r;
 }
 
 // Settings every test starts from: fixed size, speed and rate, so the start
