@@ -31,6 +31,24 @@ bool PreTranslateFormMessage(MSG& msg);
 // then put in the middle of the work area, still hidden. Null on failure.
 HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8);
 
+// The window procedure of a form class T, the "scratch program" way: a T is
+// made for the window at WM_NCCREATE and kept with it, T::Handle(msg, wp, lp)
+// answers every later message, and at WM_NCDESTROY the T is deleted and the
+// form stops counting.
+template <typename T>
+LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new T(hwnd)));
+  auto* form = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    delete form;
+    UnregisterForm(hwnd);
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+  }
+  return form->Handle(msg, wp, lp);
+}
+
 // Runs until the last form is gone (or WM_QUIT); returns the exit code.
 int RunMessageLoop();
 

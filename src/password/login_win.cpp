@@ -54,13 +54,13 @@ void SetTopmost(HWND hwnd, bool on) {
 class LoginForm {
  public:
   explicit LoginForm(HWND hwnd) : hwnd_(hwnd) {}
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  ~LoginForm();
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   HWND hwnd() const { return hwnd_; }
   bool ending_saver() const { return ending_saver_; }
   static void KeyPreview(HWND form, const MSG& msg);
 
  private:
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void OnLoad();
   void cmdOK_Click();
   void cmdCancel_Click();
@@ -77,6 +77,11 @@ class LoginForm {
 };
 
 LoginForm* g_login = nullptr;
+
+LoginForm::~LoginForm() {
+  if (g_login == this) g_login = nullptr;
+}
+
 bool g_succeeded = false;
 
 void RegisterLoginClass() {
@@ -84,29 +89,12 @@ void RegisterLoginClass() {
   if (done) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = LoginForm::Proc;
+  wc.lpfnWndProc = FormProc<LoginForm>;
   wc.hInstance = ::GetModuleHandleW(nullptr);
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
   done = ::RegisterClassExW(&wc) != 0;
-}
-
-LRESULT CALLBACK LoginForm::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* form = new LoginForm(hwnd);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<LoginForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    if (g_login == form) g_login = nullptr;
-    delete form;
-    UnregisterForm(hwnd);
-    return ::DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return form->Handle(msg, wp, lp);
 }
 
 LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -29,11 +29,11 @@ constexpr UINT kHostWatchMs = 250;
 class SaverForm {
  public:
   explicit SaverForm(HWND hwnd) : hwnd_(hwnd) {}
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  ~SaverForm();
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   HWND hwnd() const { return hwnd_; }
 
  private:
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void OnLoad();
   void OnTimer();
   void OnPaint();
@@ -53,6 +53,11 @@ class SaverForm {
 };
 
 SaverForm* g_saver = nullptr;
+
+SaverForm::~SaverForm() {
+  if (g_saver == this) g_saver = nullptr;
+}
+
 int g_last_interval = 0;
 
 float DrawRnd() { return Rnd(); }
@@ -64,30 +69,13 @@ void RegisterSaverClass() {
   wc.cbSize = sizeof wc;
   // One DC of its own that every sprite draws on, kept across reparenting.
   wc.style = CS_OWNDC | CS_DBLCLKS;
-  wc.lpfnWndProc = SaverForm::Proc;
+  wc.lpfnWndProc = FormProc<SaverForm>;
   wc.hInstance = ::GetModuleHandleW(nullptr);
   wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_PELLOW));
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kClassName;
   done = ::RegisterClassExW(&wc) != 0;
-}
-
-LRESULT CALLBACK SaverForm::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* form = new SaverForm(hwnd);
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<SaverForm*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    if (g_saver == form) g_saver = nullptr;
-    delete form;
-    UnregisterForm(hwnd);
-    return ::DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return form->Handle(msg, wp, lp);
 }
 
 LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
