@@ -7,6 +7,7 @@
 
 #include "engine/motion.h"
 #include "engine/strips.h"
+#include "engine/trig.h"
 
 namespace pellow {
 namespace {
@@ -58,6 +59,20 @@ void BM_CollisionResponse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CollisionResponse);
+
+// The angle of one slope between centres, with its cosine and sine: what a
+// collision asks of the trigonometry.
+void BM_SlopeTrigonometry(benchmark::State& state) {
+  int32_t dy = -73;
+  for (auto _ : state) {
+    double a = 0;
+    SlopeAngle(dy, 41, a);
+    benchmark::DoNotOptimize(Cos(a));
+    benchmark::DoNotOptimize(Sin(a));
+    dy = dy == 73 ? -73 : dy + 1;
+  }
+}
+BENCHMARK(BM_SlopeTrigonometry);
 
 void BM_ComputeStrips(benchmark::State& state) {
   int32_t x = 100;

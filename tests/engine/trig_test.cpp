@@ -56,18 +56,23 @@ TEST(Trig, SpecialAngles) {
   EXPECT_LE(Ulps(-Atan(-7.5), std::atan(7.5)), 2);
 }
 
-// The same bits in every build: this digest of every slope's angle, sine and
-// cosine is checked natively and again in the i686 build under Wine.
+// The same bits in every build: this digest of every angle the collision
+// response can take over the range where the functions are proven correctly
+// rounded (trig_mpfrtest.cpp, natively), with its sine and cosine, is checked
+// natively and again in the i686 build under Wine. So the i686 build is
+// correctly rounded there too.
 TEST(Trig, SameBitsInEveryBuild) {
   uint64_t h = 1469598103934665603ull;
-  ForEverySlope([&](double r) {
-    const double a = Atan(r);
-    for (double v : {a, Sin(a), Cos(a)}) {
-      h ^= Bits(v);
-      h *= 1099511628211ull;
+  for (int dy = -kExactSlopeBound; dy <= kExactSlopeBound; ++dy)
+    for (int dx = -kExactSlopeBound; dx <= kExactSlopeBound; ++dx) {
+      double a = 99;
+      SlopeAngle(dy, dx, a);
+      for (double v : {a, Sin(a), Cos(a)}) {
+        h ^= Bits(v);
+        h *= 1099511628211ull;
+      }
     }
-  });
-  EXPECT_EQ(h, 12068307498273482359ull);
+  EXPECT_EQ(h, 13186897551146354545ull);
 }
 
 // And so do the collisions built on them: a digest of the new velocities over
@@ -87,7 +92,7 @@ TEST(Trig, CollisionResponsesSameInEveryBuild) {
           }
         }
   EXPECT_GT(exchanges, 1000);
-  EXPECT_EQ(h, 7050898623352425176ull);
+  EXPECT_EQ(h, 16421214549493609619ull);
 }
 
 }  // namespace
