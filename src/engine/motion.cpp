@@ -15,9 +15,14 @@ void SlopeAngle(double Rise, double Run, double& Angle) {
   }
 }
 
-// Every formula keeps the order of its terms, and the trigonometry is our own
-// (engine/trig.h): the doubles must come out the same in every build, since
-// one comparison below is exact. The square root is IEEE's, exact everywhere.
+// Every formula is evaluated exactly as it is written: terms in their written
+// order, each product formed where it is written (u2 * u2 is a square of its
+// own, then multiplied by the mass), the discriminant truncated before its
+// root. Each of these rounds, so another grouping, even one equal on paper,
+// gives another double now and then, and the choice of root below compares
+// doubles exactly: one ulp anywhere upstream can turn an exchange of speeds
+// into none. The trigonometry is our own and correctly rounded (engine/trig.h),
+// the square root is IEEE's, so the same bits come out in every build.
 CollisionVelocities CollisionResponse(int32_t dx, int32_t dy, int32_t Dx1, int32_t Dy1, int32_t m1_, int32_t Dx2,
                                       int32_t Dy2, int32_t m2_) {
   double a = 0;
@@ -33,11 +38,14 @@ CollisionVelocities CollisionResponse(int32_t dx, int32_t dy, int32_t Dx1, int32
 
   const double m1 = m1_;
   const double m2 = m2_;
+  // Momentum and energy, P = m2 u2 + m1 u1 and E = (m2 u2^2 + m1 u1^2) x 0.5:
+  // each speed squared first, then times its mass (not (m2 u2) u2).
   const double P = m2 * u2 + m1 * u1;
-  const double E = (m2 * u2 * u2 + m1 * u1 * u1) * 0.5;
+  const double E = (m2 * (u2 * u2) + m1 * (u1 * u1)) * 0.5;
 
   // Momentum and energy kept: new u2 solves a quadratic. One root is the old
-  // u2 (no exchange); the other is the exchange.
+  // u2 (no exchange); the other is the exchange. The discriminant as written,
+  // D = P^2 - (P^2 - 2 E m1) x (m1/m2 + 1), truncated to a whole number.
   const double D = std::trunc(P * P - (P * P - 2 * E * m1) * (m1 / m2 + 1));
   const double R = std::sqrt(D);
   const double r1 = (P + R) / (m2 + m1);

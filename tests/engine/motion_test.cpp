@@ -277,6 +277,23 @@ TEST(ResolveCollision, VerticallyAlignedCentresUseTheVerticalAxis) {
   EXPECT_EQ(m[1].Dy, -7);
 }
 
+TEST(CollisionResponse, TheEnergySquaresEachSpeedBeforeMultiplyingByItsMass) {
+  // Centres 4 right and 3 below: cos a = 0.8, sin a = 0.6 (to the nearest
+  // double). Along that line this sprite moves at u1 = -10.2, the other at
+  // u2 = -4; across it at 1.4 and 8. Masses 100: P = -1420 and, on paper,
+  // E = 6002, D = 384400 = 620^2, so r1 = (-1420 + 620) / 200 is the old u2
+  // exactly and the other root, the exchange, is taken. Evaluated as written,
+  // 100 * (u1 * u1) keeps E at 6002; as (100 * u1) * u1 it comes out an ulp
+  // short, D truncates to 384399, r1 misses -4 and nobody's speed changes.
+  const CollisionVelocities v = CollisionResponse(4, 3, -9, -5, 100, -8, 4, 100);
+  // This sprite: -4 along, 1.4 across = (-4.04, -1.28); the other: -10.2
+  // along, 8 across = (-12.96, 0.28).
+  EXPECT_EQ(v.Dx, -4);
+  EXPECT_EQ(v.Dy, -1);
+  EXPECT_EQ(v.OtherDx, -13);
+  EXPECT_EQ(v.OtherDy, 0);
+}
+
 TEST(ResolveCollision, AllFourVelocitiesZeroMeansNoSeparationButStillACollision) {
   std::vector<SpriteBody> s = {MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 110, 120, 40, 40, 0, 0)};
   EXPECT_TRUE(ResolveCollision(s, s[0]));

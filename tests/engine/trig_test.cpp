@@ -92,7 +92,7 @@ TEST(Trig, CollisionResponsesSameInEveryBuild) {
           }
         }
   EXPECT_GT(exchanges, 1000);
-  EXPECT_EQ(h, 16421214549493609619ull);
+  EXPECT_EQ(h, 5709129713332309848ull);
 }
 
 }  // namespace
