@@ -1,6 +1,7 @@
 // Atan, Sin and Cos against MPFR, exhaustively over every argument the
-// collision response can meet: each must be the double nearest the exact
-// value, which MPFR rounds correctly. Native only (MPFR is not built for the
+// collision response can meet (centre offsets up to kExactSlopeBound, see
+// engine/trig.h): each must be the double nearest the exact value, which MPFR
+// rounds correctly. Native only (MPFR is not built for the
 // i686 side); the cross-build digests in trig_test.cpp then carry the same
 // bits over to the i686 build.
 #include <gtest/gtest.h>
