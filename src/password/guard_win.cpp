@@ -26,18 +26,6 @@ std::optional<std::string> ExactAnsi(const std::wstring& w) {
   return s;
 }
 
-// The command in ANSI bytes that name the program's file: from its long path
-// when the code page holds every character of it, else from its short form.
-std::string AnsiGuardCommand() {
-  const std::wstring path = ProgramPath();
-  if (auto exact = ExactAnsi(Widen(GuardCommandFor(Narrow(path))))) return *exact;
-  wchar_t short_path[MAX_PATH * 2] = {};
-  DWORD n = ::GetShortPathNameW(path.c_str(), short_path, MAX_PATH * 2);
-  if (n > 0 && n < MAX_PATH * 2)
-    if (auto exact = ExactAnsi(Widen(GuardCommandFor(Narrow(std::wstring(short_path, n)))))) return *exact;
-  return ToAnsi(Widen(GuardCommandFor(Narrow(path))));
-}
-
 }  // namespace
 
 LONG RunOnceEntry::Write(HKEY root, const std::string& command) {
@@ -52,7 +40,18 @@ LONG RunOnceEntry::Remove(HKEY root) {
   return ::RegDeleteValueA(key.get(), kGuardValue);
 }
 
-std::string StartupGuardCommand() { return AnsiGuardCommand(); }
+std::string StartupGuardCommand() {
+  const std::wstring path = ProgramPath();
+  const std::wstring command = Widen(GuardCommandFor(Narrow(path)));
+  if (auto exact = ExactAnsi(command)) return *exact;
+  // A folder or file name the code page cannot hold: its short form names
+  // the same file in plain characters.
+  wchar_t short_path[MAX_PATH * 2] = {};
+  const DWORD n = ::GetShortPathNameW(path.c_str(), short_path, MAX_PATH * 2);
+  if (n > 0 && n < MAX_PATH * 2)
+    if (auto exact = ExactAnsi(Widen(GuardCommandFor(Narrow(std::wstring(short_path, n)))))) return *exact;
+  return ToAnsi(command);
+}
 
 void SetStartupGuard(bool arm, RunOnceEntry& run_once) {
   if (arm) {
