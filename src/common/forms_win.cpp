@@ -50,7 +50,7 @@ bool PreTranslateFormMessage(MSG& msg) {
   return false;
 }
 
-HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8) {
+HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8, HWND owner) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSW existing{};
   if (!::GetClassInfoW(instance, class_name, &existing)) {
@@ -63,14 +63,23 @@ HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view 
     ::RegisterClassW(&wc);
   }
   HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, class_name, Widen(caption_utf8).c_str(),
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner, nullptr, instance, nullptr);
   if (!hwnd) return nullptr;
   RECT work{}, r{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   ::GetWindowRect(hwnd, &r);
-  ::SetWindowPos(hwnd, nullptr, work.left + (work.right - work.left - (r.right - r.left)) / 2,
-                 work.top + (work.bottom - work.top - (r.bottom - r.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  LONG x = work.left + (work.right - work.left - w) / 2;
+  LONG y = work.top + (work.bottom - work.top - h) / 2;
+  RECT o{};
+  if (owner && ::GetWindowRect(owner, &o)) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &mi)) work = mi.rcWork;
+    x = std::max(work.left, std::min(o.left + (o.right - o.left - w) / 2, work.right - w));
+    y = std::max(work.top, std::min(o.top + (o.bottom - o.top - h) / 2, work.bottom - h));
+  }
+  ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return hwnd;
 }
 

@@ -28,8 +28,11 @@ bool PreTranslateFormMessage(MSG& msg);
 // Creates a dialog-like form: a fixed frame with a caption and a close box, of
 // the window class `class_name` (registered with `proc` the first time: arrow
 // cursor, button-face background). WM_CREATE gives the form its size; it is
-// then put in the middle of the work area, still hidden. Null on failure.
-HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8);
+// then put in the middle of the work area, still hidden. With an owner (which
+// may belong to another program) the form stays in front of it and is centred
+// on it, kept inside the work area of the owner's monitor. Null on failure.
+HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8,
+                      HWND owner = nullptr);
 
 // The window procedure of a form class T, the "scratch program" way: a T is
 // made for the window at WM_NCCREATE and kept with it, T::Handle(msg, wp, lp)

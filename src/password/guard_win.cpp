@@ -1,21 +1,74 @@
 #include "password/guard_win.h"
 
+#include <optional>
+
+#include "common/handles_win.h"
+#include "common/text_win.h"
 #include "common/text.h"
 #include "startup/command_line.h"
 #include "startup/globals.h"
 #include "startup/registry_win.h"
 
 namespace pellow {
+namespace {
 
-void SetStartupGuard(bool arm) {
+// The ANSI bytes of a wide text, or nothing when the code page cannot hold
+// every character exactly.
+std::optional<std::string> ExactAnsi(const std::wstring& w) {
+  if (w.empty()) return std::string();
+  BOOL lossy = FALSE;
+  const int size = static_cast<int>(w.size());
+  int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), size, nullptr, 0, nullptr, &lossy);
+  if (n <= 0 || lossy) return std::nullopt;
+  std::string s(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), size, s.data(), n, nullptr, &lossy);
+  if (lossy) return std::nullopt;
+  return s;
+}
+
+}  // namespace
+
+LONG RunOnceEntry::Write(HKEY root, const std::string& command) {
+  return WriteValueText(root, kRunOnceKey, kGuardValue, command);
+}
+
+LONG RunOnceEntry::Remove(HKEY root) {
+  HKEY raw = nullptr;
+  LONG r = ::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, &raw);
+  if (r != ERROR_SUCCESS) return r;
+  UniqueKey key(raw);
+  return ::RegDeleteValueA(key.get(), kGuardValue);
+}
+
+std::string StartupGuardCommand() {
+  const std::wstring path = ProgramPath();
+  const std::wstring command = Widen(GuardCommandFor(Narrow(path)));
+  if (auto exact = ExactAnsi(command)) return *exact;
+  // A folder or file name the code page cannot hold: its short form names
+  // the same file in plain characters.
+  wchar_t short_path[MAX_PATH * 2] = {};
+  const DWORD n = ::GetShortPathNameW(path.c_str(), short_path, MAX_PATH * 2);
+  if (n > 0 && n < MAX_PATH * 2)
+    if (auto exact = ExactAnsi(Widen(GuardCommandFor(Narrow(std::wstring(short_path, n)))))) return *exact;
+  return ToAnsi(command);
+}
+
+void SetStartupGuard(bool arm, RunOnceEntry& run_once) {
   if (arm) {
-    WriteValueText(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue, GuardCommand(ProgramFolder(), ProgramName()));
+    const std::string command = StartupGuardCommand();
+    if (run_once.Write(HKEY_LOCAL_MACHINE, command) != ERROR_SUCCESS) run_once.Write(HKEY_CURRENT_USER, command);
     Voir = "oui";
   } else {
-    WriteValueText(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue, "");
+    run_once.Write(HKEY_LOCAL_MACHINE, "");
+    run_once.Remove(HKEY_CURRENT_USER);
     Voir = "non";
   }
   WriteKeyText(HKEY_CURRENT_USER, kSettingsKey, "Voir", Voir);
+}
+
+void SetStartupGuard(bool arm) {
+  RunOnceEntry registry;
+  SetStartupGuard(arm, registry);
 }
 
 void RecordIntrusion() {

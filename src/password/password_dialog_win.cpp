@@ -189,8 +189,8 @@ LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void ShowPasswordDialog() {
-  if (!g_dialog && !CreateDialogForm(kPassFormClass, PassFormProc, "Qui tu es toi ?")) return;
+void ShowPasswordDialog(HWND owner) {
+  if (!g_dialog && !CreateDialogForm(kPassFormClass, PassFormProc, "Qui tu es toi ?", owner)) return;
   ::ShowWindow(g_dialog->hwnd, SW_SHOW);
   ::SetForegroundWindow(g_dialog->hwnd);
 }

@@ -4,9 +4,10 @@
 
 namespace pellow {
 
-// Loads the dialog (once) and shows it modeless, without owner. Opened from
-// the settings dialog when PassFormFromSetup is set, stand-alone otherwise.
-void ShowPasswordDialog();
+// Loads the dialog (once) and shows it modeless, owned by `owner` when one is
+// given, else by nobody. Opened from the settings dialog when
+// PassFormFromSetup is set, stand-alone otherwise.
+void ShowPasswordDialog(HWND owner = nullptr);
 
 // The loaded dialog, or null when it is not loaded.
 HWND PasswordDialogWindow();

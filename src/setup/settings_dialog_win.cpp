@@ -325,8 +325,8 @@ LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void ShowSettingsDialog() {
-  if (!g_dialog && !CreateDialogForm(kSetupClass, SetupProc, "Propriétés")) return;
+void ShowSettingsDialog(HWND owner) {
+  if (!g_dialog && !CreateDialogForm(kSetupClass, SetupProc, "Propriétés", owner)) return;
   ::ShowWindow(g_dialog->hwnd, SW_SHOW);
   ::SetForegroundWindow(g_dialog->hwnd);
 }

@@ -4,8 +4,9 @@
 
 namespace pellow {
 
-// Loads the dialog (once) and shows it modeless, without owner.
-void ShowSettingsDialog();
+// Loads the dialog (once) and shows it modeless, owned by `owner` when one is
+// given (the window that asked for the settings), else by nobody.
+void ShowSettingsDialog(HWND owner = nullptr);
 
 // The loaded dialog, or null when it is not loaded.
 HWND SettingsDialogWindow();

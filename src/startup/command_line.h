@@ -22,21 +22,30 @@ RunSwitch SwitchOf(std::string_view working_copy);
 // brackets untouched.
 std::string UnknownSwitchMessage(std::string_view raw);
 
-// The number at the end of the text: the longest tail that is a number
-// (blanks around it allowed), rounded to 32 bits; 0 when no tail is a number.
-// "/p 1234" and "/p:1234" both give 1234.
-int32_t HostWindowFromCommandLine(std::string_view working_copy);
+// The window handle at the end of the text ("/p 1234", "/p:1234", "/c:1234",
+// "/a 1234"): the longest tail that is a number (blanks around it allowed),
+// read as the handle's 32 bits. 0 to 4294967295 give themselves, the "&h" form
+// its bit pattern; negative or larger numbers give the nearest 32-bit signed
+// value. 0 when no tail is a number.
+uint32_t HostWindowFromCommandLine(std::string_view working_copy);
 
 }  // namespace pellow
 
 namespace pellow {
 
-// What follows the program's name on a full command line (the name may be
-// quoted), without the blanks that separate the two: the raw command line.
-std::string_view ArgumentsOf(std::string_view full_command_line);
+// What follows the program's name on a full command line, without the blanks
+// that separate the two: the raw command line. The name may be quoted; when
+// the line starts with the program's own full path unquoted (as a start-up
+// entry of an older version stored it, blanks and all), that whole path is the
+// name. Paths compare without regard to the case of ASCII letters.
+std::string_view ArgumentsOf(std::string_view full_command_line, std::string_view program_path = {});
 
-// The command that starts the saver again at the next start-up: the program's
-// folder, exactly one "\" and the program's name with ".scr".
+// The command that starts the saver again at the next start-up: in quotes, the
+// program's folder, exactly one "\" and the program's name with ".scr".
 std::string GuardCommand(std::string_view folder, std::string_view program_name);
+
+// The same from the program's full path: its folder and its file name without
+// the extension.
+std::string GuardCommandFor(std::string_view program_path);
 
 }  // namespace pellow

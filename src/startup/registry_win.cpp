@@ -94,6 +94,18 @@ std::string ModulePath() {
 
 }  // namespace
 
+std::wstring ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);  // cut short: a longer buffer
+  }
+}
+
 std::string ProgramName() {
   std::string p = ModulePath();
   size_t slash = p.find_last_of("\\/");

@@ -22,6 +22,9 @@ std::optional<std::string> ReadAppText(const std::string& name,
 // Writes the text as it is (an empty text stays empty); the status of the write.
 LONG WriteValueText(HKEY root, const std::string& path, const std::string& name, const std::string& text);
 
+// The program's full path as the system gives it.
+std::wstring ProgramPath();
+
 // The program's file name without its extension, and the folder that holds it.
 std::string ProgramName();
 std::string ProgramFolder();

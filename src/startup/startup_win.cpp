@@ -53,14 +53,32 @@ void StartFullScreen() {
   const RECT desk = DesktopArea();
   ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
   HWND saver = LoadSaverWindow();
-  if (!saver) return;
+  if (!saver) {
+    // No saver on screen: nothing may stay armed for it, and the system must
+    // not go on believing that a screen saver runs.
+    if (Settings.PassActif) SetStartupGuard(false);
+    ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
+    return;
+  }
   ::SetWindowPos(saver, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+}
+
+// The window whose handle ends the command line, as the 32 bits of an HWND.
+HWND WindowFromCommandLine(const std::string& working_copy) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(HostWindowFromCommandLine(working_copy)));
+}
+
+// "/c:HWND" and "/a HWND": the dialog belongs to that window when it is a live
+// one, to nobody otherwise.
+HWND DialogOwner(const std::string& working_copy) {
+  HWND owner = WindowFromCommandLine(working_copy);
+  return owner && ::IsWindow(owner) ? owner : nullptr;
 }
 
 void StartPreview(const std::string& working_copy) {
   if (AnotherInstanceRuns()) return;
   RunMode = kRunModePreview;
-  PreviewParent = reinterpret_cast<HWND>(static_cast<intptr_t>(HostWindowFromCommandLine(working_copy)));
+  PreviewParent = WindowFromCommandLine(working_copy);
   // Without a live host there is nothing to draw into: end quietly instead of
   // running invisible.
   if (!::IsWindow(PreviewParent)) return;
@@ -88,8 +106,8 @@ void StartUp(std::string_view raw) {
   switch (SwitchOf(working)) {
     case RunSwitch::FullScreen: StartFullScreen(); break;
     case RunSwitch::Preview: StartPreview(working); break;
-    case RunSwitch::Settings: ShowSettingsDialog(); break;
-    case RunSwitch::PasswordChange: ShowPasswordDialog(); break;
+    case RunSwitch::Settings: ShowSettingsDialog(DialogOwner(working)); break;
+    case RunSwitch::PasswordChange: ShowPasswordDialog(DialogOwner(working)); break;
     case RunSwitch::Unknown: ShowMessage(nullptr, UnknownSwitchMessage(raw)); break;
   }
 }

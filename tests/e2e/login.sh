@@ -23,7 +23,7 @@ protected
 xdotool mousemove 500 400
 pid=$(start_saver /s)
 saver_window "$pid" >/dev/null
-check "armed: RunOnce Talvin holds the saver's path" "$(reg_get "$RUNONCE_KEY" Talvin)" "$SCR"
+check "armed: RunOnce Talvin holds the saver's quoted path" "$(reg_get "$RUNONCE_KEY" Talvin)" "\"$SCR\""
 check "armed: Voir = oui" "$(reg_get "$SETTINGS_KEY" Voir)" oui
 xdotool mousemove 501 400
 sleep 0.3

@@ -63,4 +63,61 @@ for args in "/p" "/p 0" "/p 123456789"; do
   check "\"$args\" ends at once" "$(wait_exit "$pid" 5000)" 0
 done
 
+# --- Window handles are unsigned 32-bit numbers. Wine takes a handle whose
+# upper half is all ones for the window with the same lower half, so the
+# host's handle has an alias above 2147483647 that names the very same window,
+# as handles that high are on Windows.
+hostfile=$(mktemp)
+wine "$TOOL_EXE" host 500 400 300 150 >"$hostfile" &
+for _ in $(seq 100); do [ -s "$hostfile" ] && break; sleep 0.1; done
+host=$(tr -d '\r' <"$hostfile")
+rm -f "$hostfile"
+high=$(( (host & 0xFFFF) | 0xFFFF0000 ))
+check "the alias $high names the host" "$(tool info "$high" | awk '{print $2}')" PellowTestHost
+
+pid=$(start_saver "/p $high")
+child=
+for _ in $(seq 100); do
+  child=$(tool children "$host" | awk '$3 == "PellowSaver" {print $1}')
+  [ -n "$child" ] && break
+  sleep 0.1
+done
+check "/p $high shows the preview in the host" "$(tool info "${child:-0}" | sed -E 's/"[^"]*"//' | awk '{print $3}')" \
+  "$host"
+tool kill "$pid" >/dev/null || true
+wait_exit "$pid" >/dev/null || true
+
+# Fields of "tool info" without the caption: pid class parent owner style
+# exstyle left top right bottom topmost.
+info_of() { tool info "$1" | sed -E 's/ "[^"]*"//'; }
+
+# A dialog whose command line names a live window belongs to it and is centred
+# on it. (Windows then keeps it in front of that window; Wine 8 does not
+# restack owned windows when their owner comes to the top, so that is not
+# checked here.)
+for args in "/c:$high" "/a $high" "/C:$host"; do
+  case "$args" in /a*) caption='Qui tu es toi ?' ;; *) caption='Propriétés' ;; esac
+  pid=$(start_saver "$args")
+  dialog=$(tool find "$pid" '*' "$caption" 10000 || echo 0)
+  read -r _ _ _ owner _ _ dl dt dr db _ <<<"$(info_of "$dialog")"
+  read -r _ _ _ _ _ _ hl ht hr hb _ <<<"$(info_of "$host")"
+  check "\"$args\": the dialog is owned by the host" "$owner" "$host"
+  check "\"$args\": centred on the host" \
+    "$(( ((dl + dr) - (hl + hr)) / 2 <= 1 && ((dl + dr) - (hl + hr)) / 2 >= -1 &&
+         ((dt + db) - (ht + hb)) / 2 <= 1 && ((dt + db) - (ht + hb)) / 2 >= -1 ))" 1
+  tool close "$dialog" >/dev/null
+  check "\"$args\": closing the dialog ends the program" "$(wait_exit "$pid" 5000)" 0
+done
+
+# A number that is no live window: the dialog belongs to nobody, as before.
+pid=$(start_saver "/c:123456789")
+dialog=$(tool find "$pid" '*' 'Propriétés' 10000 || echo 0)
+check "\"/c:123456789\": the dialog has no owner" "$(info_of "$dialog" | awk '{print $4}')" 0
+tool close "$dialog" >/dev/null
+wait_exit "$pid" >/dev/null || true
+
+tool destroy "$host" >/dev/null
+wait 2>/dev/null || true
+reset_registry
+
 finish

@@ -1,11 +1,16 @@
 // The registry routines and the settings store against Wine's real registry.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
+#include "common/handles_win.h"
 #include "password/encoding.h"
 #include "password/guard_win.h"
+#include "saver/saver_window_win.h"
 #include "startup/globals.h"
 #include "startup/registry_win.h"
 #include "startup/settings_store_win.h"
+#include "startup/startup_win.h"
 
 namespace pellow {
 namespace {
@@ -19,10 +24,12 @@ class Store : public ::testing::Test {
   static void Clean() {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin");
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Talvin");
-    HKEY k;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
-      ::RegDeleteValueA(k, kGuardValue);
-      ::RegCloseKey(k);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      HKEY k;
+      if (::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
+        ::RegDeleteValueA(k, kGuardValue);
+        ::RegCloseKey(k);
+      }
     }
   }
   static void Put(HKEY root, const char* path, const char* name, DWORD type, const void* data, DWORD size) {
@@ -179,8 +186,9 @@ TEST_F(Store, LoadAppliesTheRangeRules) {
 TEST_F(Store, GuardArmsAndDisarms) {
   SetStartupGuard(true);
   const std::string cmd = Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue);
-  EXPECT_EQ(cmd, ProgramFolder() + "\\" + ProgramName() + ".scr" + '\0');
+  EXPECT_EQ(cmd, "\"" + ProgramFolder() + "\\" + ProgramName() + ".scr\"" + '\0');
   EXPECT_EQ(cmd.find("\\\\"), std::string::npos);
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>") << "the machine took it";
   EXPECT_EQ(Voir, "oui");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("oui\0", 4));
 
@@ -188,6 +196,84 @@ TEST_F(Store, GuardArmsAndDisarms) {
   EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1)) << "emptied, not deleted";
   EXPECT_EQ(Voir, "non");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
+}
+
+// A process that is not elevated may not write under HKEY_LOCAL_MACHINE. Wine
+// enforces no registry permissions, so this entry refuses those writes itself.
+class MachineRefused : public RunOnceEntry {
+ public:
+  LONG Write(HKEY root, const std::string& command) override {
+    if (root == HKEY_LOCAL_MACHINE) return ERROR_ACCESS_DENIED;
+    return RunOnceEntry::Write(root, command);
+  }
+  LONG Remove(HKEY root) override {
+    if (root == HKEY_LOCAL_MACHINE) return ERROR_ACCESS_DENIED;
+    return RunOnceEntry::Remove(root);
+  }
+};
+
+TEST_F(Store, GuardGoesToTheUsersRunOnceWhenTheMachineRefuses) {
+  MachineRefused run_once;
+  SetStartupGuard(true, run_once);
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), "<missing>");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue),
+            "\"" + ProgramFolder() + "\\" + ProgramName() + ".scr\"" + '\0')
+      << "same value name and command, run at the user's next logon";
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("oui\0", 4));
+
+  SetStartupGuard(false, run_once);
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>") << "nothing left to run at logon";
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), "<missing>");
+  EXPECT_EQ(Voir, "non");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
+}
+
+TEST_F(Store, DisarmingClearsWhicheverEntryHoldsTheGuard) {
+  // Armed once by an elevated run (the machine's entry), once by a plain one
+  // (the user's): the right password clears both.
+  MachineRefused refused;
+  SetStartupGuard(true);
+  SetStartupGuard(true, refused);
+  const std::string cmd = StartupGuardCommand() + '\0';
+  ASSERT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), cmd);
+  ASSERT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), cmd);
+  SetStartupGuard(false);
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1));
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>");
+}
+
+struct HookTraits {
+  using type = HHOOK;
+  static void close(HHOOK h) { ::UnhookWindowsHookEx(h); }
+};
+using UniqueHook = Unique<HookTraits>;
+
+// Refuses to create the saver window, as a system short of resources would.
+LRESULT CALLBACK RefuseSaverWindow(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_CREATEWND) {
+    wchar_t cls[64] = {};
+    ::GetClassNameW(reinterpret_cast<HWND>(wp), cls, 64);
+    if (std::wcscmp(cls, L"PellowSaver") == 0) return 1;
+  }
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(Store, AFullScreenStartWithoutItsWindowLeavesNothingArmed) {
+  PutText("PassActif", "TRUE");
+  PutText("PassMot", EncodePassword("Pellow7"));
+  {
+    UniqueHook hook(::SetWindowsHookExW(WH_CBT, RefuseSaverWindow, nullptr, ::GetCurrentThreadId()));
+    ASSERT_TRUE(hook);
+    StartUp("/s");
+  }
+  RunMode = kRunModeDialog;
+  EXPECT_EQ(SaverWindow(), nullptr);
+  EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1));
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>");
+  EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
+  BOOL running = TRUE;
+  ::SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+  EXPECT_FALSE(running) << "the system is not left believing a saver runs";
 }
 
 TEST_F(Store, IntrusionCountGoesUpByOne) {

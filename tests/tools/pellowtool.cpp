@@ -8,6 +8,10 @@
 //   pellowtool reg-hex  ROOT\PATH NAME HEX      REG_SZ of these exact bytes (two hex digits each)
 //   pellowtool reg-del  ROOT\PATH [NAME]        deletes the value, or the whole key
 //   pellowtool start    CMDLINE                 starts a process with this exact command line; prints its pid
+//   pellowtool start-app APP CMDLINE            the same, naming the program file apart (the command line then
+//                                               reaches the program exactly as given, unquoted path and all)
+//   pellowtool copy     SRC DST                 copies a file, making DST's folders; paths in UTF-8
+//   pellowtool delete   PATH                    deletes a file
 //   pellowtool run      CMDLINE [MS]            starts it and waits (default 10 s); prints its exit code or "timeout"
 //   pellowtool wait-exit PID MS                 prints the exit code, or "timeout"
 //   pellowtool alive    PID                     exit 0 while the process runs
@@ -21,7 +25,7 @@
 //   pellowtool close    HWND                    WM_CLOSE (posted)
 //   pellowtool settext  HWND TEXT
 //   pellowtool send     HWND MSG WPARAM LPARAM  SendMessage, prints the result
-//   pellowtool host     [W H]                   a host window for the preview: prints its hwnd, lives until closed
+//   pellowtool host     [W H [X Y]]             a host window for the preview: prints its hwnd, lives until closed
 //   pellowtool destroy  HWND                    asks a host window made by "host" to destroy itself
 //   pellowtool cursor                           1 when the cursor shows, 0 when it is hidden
 //   pellowtool ssrunning                        1 while the system is told a screen saver runs, else 0
@@ -110,14 +114,15 @@ DWORD Wait(HANDLE process, DWORD ms) {
   }
 }
 
-HANDLE Start(const std::string& cmdline, DWORD* pid) {
+HANDLE Start(const std::string& cmdline, DWORD* pid, const std::string& app = {}) {
   std::wstring cmd = Wide(cmdline);
+  std::wstring app_w = Wide(app);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   // The started program gets no standard handles of ours.
   si.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) return nullptr;
+  if (!CreateProcessW(app.empty() ? nullptr : app_w.c_str(), cmd.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) return nullptr;
   CloseHandle(pi.hThread);
   *pid = pi.dwProcessId;
   return pi.hProcess;
@@ -261,15 +266,16 @@ int main() {
     return r == ERROR_SUCCESS ? 0 : 1;
   }
 
-  if (cmd == "start" || cmd == "run") {
-    if (!need(1)) return Usage();
+  if (cmd == "start" || cmd == "run" || cmd == "start-app") {
+    if (!need(cmd == "start-app" ? 2 : 1)) return Usage();
     DWORD pid = 0;
-    HANDLE p = Start(a[2], &pid);
+    const std::string& line = cmd == "start-app" ? a[3] : a[2];
+    HANDLE p = Start(line, &pid, cmd == "start-app" ? a[2] : std::string());
     if (!p) {
-      fprintf(stderr, "cannot start: %s\n", a[2].c_str());
+      fprintf(stderr, "cannot start: %s\n", line.c_str());
       return 1;
     }
-    if (cmd == "start") {
+    if (cmd != "run") {
       printf("%lu\n", pid);
       return 0;
     }
@@ -328,8 +334,23 @@ int main() {
     }
   }
 
+  if (cmd == "copy") {
+    if (!need(2)) return Usage();
+    std::wstring dst = Wide(a[3]);
+    // Every folder on the way, then the file.
+    for (size_t i = dst.find(L'\\', 3); i != std::wstring::npos; i = dst.find(L'\\', i + 1))
+      CreateDirectoryW(dst.substr(0, i).c_str(), nullptr);
+    return CopyFileW(Wide(a[2]).c_str(), dst.c_str(), FALSE) ? 0 : 1;
+  }
+
+  if (cmd == "delete") {
+    if (!need(1)) return Usage();
+    return DeleteFileW(Wide(a[2]).c_str()) ? 0 : 1;
+  }
+
   if (cmd == "host") {
     int w = need(2) ? atoi(a[2].c_str()) : 152, h = need(2) ? atoi(a[3].c_str()) : 112;
+    int x = need(4) ? atoi(a[4].c_str()) : 10, y = need(4) ? atoi(a[5].c_str()) : 10;
     WNDCLASSW wc{};
     wc.lpfnWndProc = HostProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -339,7 +360,7 @@ int main() {
     RECT r{0, 0, w, h};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
     HWND host = CreateWindowW(L"PellowTestHost", L"Preview host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                              10, 10, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+                              x, y, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     printf("%lu\n", (unsigned long)(uintptr_t)host);
     fflush(stdout);
     MSG msg;
