@@ -191,8 +191,8 @@ TEST_F(PasswordChain, WhatIsConfirmedIsWhatUnlocks) {
   }
 }
 
-// The conversion the password boxes go through, against the ordinary one:
-// nothing instead of "?" or a look-alike.
+// The conversion the password boxes go through: nothing instead of "?" or a
+// look-alike; every code of the page exactly.
 TEST(PasswordText, OnlyExactConversionsGiveText) {
   ASSERT_EQ(::GetACP(), 1252u);
   struct Case {
@@ -210,7 +210,6 @@ TEST(PasswordText, OnlyExactConversionsGiveText) {
       {"?", std::string("?")},
   };
   for (const Case& c : cases) EXPECT_EQ(ToAnsiExact(Widen(c.utf8)), c.exact) << c.utf8;
-  // Every code of the page comes back exactly.
   for (int code = 1; code <= 255; ++code) {
     const std::string one(1, static_cast<char>(code));
     EXPECT_EQ(ToAnsiExact(FromAnsi(one)), one) << code;
