@@ -21,6 +21,18 @@ std::string FromWide(UINT cp, std::wstring_view w) {
 
 }  // namespace
 
+std::optional<std::string> ToAnsiExact(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int len = static_cast<int>(wide.size());
+  BOOL lossy = FALSE;
+  int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), len, nullptr, 0, nullptr, &lossy);
+  if (n <= 0 || lossy) return std::nullopt;
+  std::string s(static_cast<size_t>(n), '\0');
+  n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), len, s.data(), n, nullptr, &lossy);
+  if (n != static_cast<int>(s.size()) || lossy) return std::nullopt;
+  return s;
+}
+
 std::wstring Widen(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
 std::string Narrow(std::wstring_view wide) { return FromWide(CP_UTF8, wide); }
 std::string ToAnsi(std::wstring_view wide) { return FromWide(CP_ACP, wide); }

@@ -19,7 +19,7 @@ int Code(char c) { return static_cast<unsigned char>(c); }
 }  // namespace
 
 std::string EncodePassword(std::string_view plain, std::optional<std::string_view> key) {
-  std::string text = TrimBlanks(plain);
+  std::string text(plain);
   std::string k = PrepareKey(key, text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     int c = Code(text[i]) + Code(k[i]);

@@ -10,7 +10,8 @@ namespace pellow {
 inline constexpr char kPasswordCodeTable[] = "QWMHTXNDVLP";
 inline constexpr char kPasswordDigitFiller[] = "3089795508";
 
-// The plain password is trimmed of blanks at both ends before it is scrambled.
+// The plain password is scrambled exactly as it is, blanks at its ends
+// included, so that it reads back as it was typed.
 std::string EncodePassword(std::string_view plain, std::optional<std::string_view> key = std::nullopt);
 
 // Undoes EncodePassword. The stored text is used as it is, blanks included, so

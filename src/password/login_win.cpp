@@ -149,8 +149,9 @@ void LoginForm::OnLoad() {
 }
 
 void LoginForm::cmdOK_Click() {
-  const std::string typed = ToAnsi(GetText(Control(kIdPassword)));
-  if (!typed.empty() && typed == Settings.PassMot) {
+  // Text the code page cannot hold exactly matches nothing.
+  const std::optional<std::string> typed = ToAnsiExact(GetText(Control(kIdPassword)));
+  if (typed && !typed->empty() && *typed == Settings.PassMot) {
     ending_saver_ = true;
     SetStartupGuard(false);
     if (RunMode == kRunModeFullScreen) UnloadSaverWindow();

@@ -1,5 +1,6 @@
 #include "password/password_dialog_win.h"
 
+#include <optional>
 #include <string>
 
 #include "common/control_table_win.h"
@@ -26,6 +27,12 @@ enum Id : int {
 };
 
 constexpr int kMaxPasswordLength = 15;
+
+// Refusals of a new password, shown like "Mauvais mot de passe".
+constexpr char kNotStorable[] =
+    "Ce mot de passe contient des caractères qui ne peuvent pas être enregistrés. Choisissez-en un autre.";
+constexpr char kReadsAsNoPassword[] =
+    "Ce mot de passe serait relu comme une absence de mot de passe et ne protégerait rien. Choisissez-en un autre.";
 
 constexpr FontSpec kLabelFont{L"Arial", 9.75, false};
 constexpr FontSpec kInfoFont{L"Arial", 8.25, true};
@@ -67,7 +74,9 @@ struct PassDialog {
 PassDialog* g_dialog = nullptr;
 
 HWND Ctl(int id) { return g_dialog->controls.ById(id); }
-std::string TypedAnsi(int id) { return ToAnsi(GetText(Ctl(id))); }
+// Nothing when the code page cannot hold the typed text exactly: such text
+// equals no stored password.
+std::optional<std::string> TypedAnsi(int id) { return ToAnsiExact(GetText(Ctl(id))); }
 
 void EnableNewPassword(bool on) {
   for (int id : {kSaisie1, kSaisie2, kBouton0}) ::EnableWindow(Ctl(id), on);
@@ -117,7 +126,17 @@ void BoutonClick(HWND hwnd, int index) {
     ShowMessage(hwnd, "Mauvais mot de passe");
     return;
   }
-  Settings.PassMot = TypedAnsi(kSaisie2);
+  // What is confirmed must be what the store gives back and the prompt checks.
+  const std::optional<std::string> typed = TypedAnsi(kSaisie2);
+  if (!typed) {
+    ShowMessage(hwnd, kNotStorable);
+    return;
+  }
+  if (ReadsBackAsNoPassword(*typed)) {
+    ShowMessage(hwnd, kReadsAsNoPassword);
+    return;
+  }
+  Settings.PassMot = *typed;
   ::ShowWindow(hwnd, SW_HIDE);
   ShowMessage(hwnd, "Le mot de passe a été changé avec succès.");
   ::DestroyWindow(hwnd);

@@ -73,6 +73,21 @@ std::string StoredText(const SettingsRecord& s, const SettingDef& def) {
 
 bool IsEmptyPassword(std::string_view pass) { return pass.empty() || pass == "0" || pass == " "; }
 
+std::string PasswordReadBack(std::string_view plain) {
+  SettingsRecord s;
+  s.PassMot = std::string(plain);
+  const SettingDef& def = SettingNamed("PassMot");
+  std::string text = StoredText(s, def);
+  if (text.empty()) text.assign(1, ' ');  // the store never writes an empty value
+  SettingsRecord back;
+  ApplyStoredText(back, def, text);
+  return back.PassMot;
+}
+
+bool ReadsBackAsNoPassword(std::string_view plain) {
+  return !plain.empty() && IsEmptyPassword(PasswordReadBack(plain));
+}
+
 void ClearEmptyPassword(SettingsRecord& s) {
   if (IsEmptyPassword(s.PassMot)) s.PassActif = false;
 }

@@ -70,6 +70,14 @@ std::string StoredText(const SettingsRecord& s, const SettingDef& def);
 // "", "0" and " " all mean that no password is set.
 bool IsEmptyPassword(std::string_view pass);
 
+// The password LoadSettings gives back once SaveSettings has stored plain.
+std::string PasswordReadBack(std::string_view plain);
+
+// A password that is set but that the store would give back as no password:
+// "0", one blank, or one whose scrambled form is a single blank ("\xCE", Î).
+// Stored, it would silently turn protection off; the password dialog refuses it.
+bool ReadsBackAsNoPassword(std::string_view plain);
+
 // Turns PassActif off when no password is set.
 void ClearEmptyPassword(SettingsRecord& s);
 

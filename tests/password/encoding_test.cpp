@@ -31,8 +31,11 @@ TEST(PasswordEncoding, KnownVectors) {
        Bytes({65 + 'Q', 65 + 'W', 65 + 'M', 65 + 'H', 65 + 'T', 65 + 'X', 65 + 'N', 65 + 'D', 65 + 'V', 65 + 'L',
               65 + 'P', 65 + '3', 65 + '0'}),
        "AAAAAAAAAAAAA"},
-      // blanks at the ends of the password are not kept
-      {"  ab ", Bytes({'a' + 'Q', 'b' + 'W'}), "ab"},
+      // blanks at the ends of the password are kept: it reads back as typed
+      {"  ab ", Bytes({' ' + 'Q', ' ' + 'W', 'a' + 'M', 'b' + 'H', ' ' + 'T'}), "  ab "},
+      {" ", Bytes({' ' + 'Q'}), " "},
+      // a stored text of older versions (the password trimmed) decodes as before
+      {"ab", Bytes({'a' + 'Q', 'b' + 'W'}), "ab"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EncodePassword(c.plain), c.stored) << c.plain;
@@ -55,12 +58,11 @@ TEST(PasswordEncoding, FillerRepeatsForLongPasswords) {
 }
 
 TEST(PasswordEncoding, EveryCodeSurvivesAtEveryPosition) {
-  // Each code 1-255 (blanks only inside) at each of 25 positions.
+  // Each code 1-255, the blank included, at each of 25 positions.
   for (int code = 1; code <= 255; ++code) {
     for (size_t pos = 0; pos < 25; ++pos) {
       std::string plain(25, 'x');
       plain[pos] = static_cast<char>(code);
-      if (code == ' ' && (pos == 0 || pos == 24)) continue;
       std::string stored = EncodePassword(plain);
       ASSERT_EQ(DecodePassword(stored), plain) << "code " << code << " at " << pos;
     }

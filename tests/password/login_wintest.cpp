@@ -103,6 +103,35 @@ TEST_F(LoginTest, RightPasswordDisarmsAndEndsTheSaver) {
   cursor_before_ = CursorCount();
 }
 
+// Typed text that the code page cannot hold exactly matches nothing, not even
+// the "?" an older version stored for it or the letter it resembles.
+TEST_F(LoginTest, TextTheCodePageCannotHoldNeverMatches) {
+  struct Case {
+    const char* stored;  // plain, UTF-8
+    const char* typed;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"??????", "пароль", false}, {"??????", "??????", true},
+      {"Amot", "Āmot", false},     {"Amot", "Amot", true},
+      {"x8", "x∞", false},         {"x8", "x8", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+    HWND saver = LoadFullScreen(Protected(Utf8ToAnsi(c.stored)));
+    HWND login = OpenByKey(saver);
+    ASSERT_NE(login, nullptr);
+    Type(login, Widen(c.typed).c_str());
+    Click(login, IDOK);
+    EXPECT_EQ(::IsWindow(saver) == FALSE, c.ends);
+    EXPECT_EQ(LoginSucceeded(), c.ends);
+    if (HWND l = LoginWindow()) ::DestroyWindow(l);
+    UnloadSaverWindow();
+    Pump();
+    cursor_before_ = CursorCount();
+  }
+}
+
 // Reads and closes the message box the prompt shows after a right password.
 std::wstring g_box_text;
 int g_boxes = 0;

@@ -235,6 +235,21 @@ TEST_F(PasswordDialog, StoredPasswordGate) {
   EXPECT_EQ(Settings.PassMot, "Secret");
 }
 
+// Old password text the code page cannot hold exactly never opens the gate,
+// not even over the "?" an older version stored for it.
+TEST_F(PasswordDialog, TextTheCodePageCannotHoldKeepsTheGateShut) {
+  StorePassword("??????");
+  OpenStandAlone();
+  TypeOver(Saisie(0), "пароль");
+  EXPECT_FALSE(NewPasswordOpen());
+  EXPECT_EQ(TextOf(C("Info")), kLocked);
+  {
+    ModalWatcher watcher;  // closes the About box a "?" opens
+    TypeOver(Saisie(0), "??????");
+  }
+  EXPECT_TRUE(NewPasswordOpen());
+}
+
 TEST_F(PasswordDialog, MismatchKeepsTheDialogThenSuccess) {
   StorePassword("Secret");
   HWND form = OpenStandAlone();

@@ -121,6 +121,53 @@ TEST(Settings, EmptyPasswordTurnsProtectionOff) {
   }
 }
 
+TEST(Settings, PasswordsReadBackAsTheyWereSet) {
+  // One character: each code alone. Then each code at the first and at the
+  // last of 15 characters (the password boxes' limit), blanks included.
+  for (int code = 1; code <= 255; ++code) {
+    const char c = static_cast<char>(code);
+    const std::string alone(1, c);
+    if (code == 0xCE) {
+      // "\xCE" + 'Q' - 255 = 32: stored as a single blank, the sign of no password.
+      EXPECT_EQ(PasswordReadBack(alone), "");
+    } else {
+      EXPECT_EQ(PasswordReadBack(alone), alone) << "code " << code;
+    }
+    const std::string first = c + std::string("abcdefghijklmn");
+    const std::string last = std::string("abcdefghijklmn") + c;
+    EXPECT_EQ(PasswordReadBack(first), first) << "code " << code << " first";
+    EXPECT_EQ(PasswordReadBack(last), last) << "code " << code << " last";
+    EXPECT_FALSE(ReadsBackAsNoPassword(first)) << "code " << code << " first";
+    EXPECT_FALSE(ReadsBackAsNoPassword(last)) << "code " << code << " last";
+  }
+  const std::string blanks[] = {" Secret", "Secret ", " Secret ", "  ", "   a   "};
+  for (const std::string& p : blanks) EXPECT_EQ(PasswordReadBack(p), p) << '[' << p << ']';
+}
+
+TEST(Settings, PasswordsTheStoreWouldReadBackAsNone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true},      {" ", true},      {"\xCE", true},   // "Î" scrambles to one blank
+      {"", false},      // no password asked for: nothing to lose
+      {"00", false},    {"  ", false},    {"0 ", false},    {" 0", false},
+      {"\xCE\xCE", false}, {"\xCE ", false}, {" \xCE", false}, {"a", false},
+  };
+  for (auto [pass, refused] : cases) {
+    EXPECT_EQ(ReadsBackAsNoPassword(pass), refused) << '[' << pass << ']';
+    // Whatever is not refused keeps protection on once stored and read back.
+    if (!refused && *pass) {
+      SettingsRecord s;
+      s.PassActif = true;
+      s.PassMot = PasswordReadBack(pass);
+      ClearEmptyPassword(s);
+      EXPECT_TRUE(s.PassActif) << '[' << pass << ']';
+    }
+  }
+  for (int code = 1; code <= 255; ++code) {
+    const std::string alone(1, static_cast<char>(code));
+    EXPECT_EQ(ReadsBackAsNoPassword(alone), alone == "0" || alone == " " || code == 0xCE) << "code " << code;
+  }
+}
+
 TEST(Settings, ViolationCountStopsAt32767) {
   const std::pair<const char*, int32_t> cases[] = {
       {"", 1}, {" ", 1}, {"0", 1}, {"1", 2}, {"41", 42}, {"32766", 32767}, {"32767", 32767},
