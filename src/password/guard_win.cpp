@@ -10,23 +10,6 @@
 #include "startup/registry_win.h"
 
 namespace pellow {
-namespace {
-
-// The ANSI bytes of a wide text, or nothing when the code page cannot hold
-// every character exactly.
-std::optional<std::string> ExactAnsi(const std::wstring& w) {
-  if (w.empty()) return std::string();
-  BOOL lossy = FALSE;
-  const int size = static_cast<int>(w.size());
-  int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), size, nullptr, 0, nullptr, &lossy);
-  if (n <= 0 || lossy) return std::nullopt;
-  std::string s(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), size, s.data(), n, nullptr, &lossy);
-  if (lossy) return std::nullopt;
-  return s;
-}
-
-}  // namespace
 
 LONG RunOnceEntry::Write(HKEY root, const std::string& command) {
   return WriteValueText(root, kRunOnceKey, kGuardValue, command);
@@ -43,13 +26,13 @@ LONG RunOnceEntry::Remove(HKEY root) {
 std::string StartupGuardCommand() {
   const std::wstring path = ProgramPath();
   const std::wstring command = Widen(GuardCommandFor(Narrow(path)));
-  if (auto exact = ExactAnsi(command)) return *exact;
+  if (auto exact = ToAnsiExact(command)) return *exact;
   // A folder or file name the code page cannot hold: its short form names
   // the same file in plain characters.
   wchar_t short_path[MAX_PATH * 2] = {};
   const DWORD n = ::GetShortPathNameW(path.c_str(), short_path, MAX_PATH * 2);
   if (n > 0 && n < MAX_PATH * 2)
-    if (auto exact = ExactAnsi(Widen(GuardCommandFor(Narrow(std::wstring(short_path, n)))))) return *exact;
+    if (auto exact = ToAnsiExact(Widen(GuardCommandFor(Narrow(std::wstring(short_path, n)))))) return *exact;
   return ToAnsi(command);
 }
 

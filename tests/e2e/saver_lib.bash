@@ -60,12 +60,13 @@ stop() {
 
 # store_password PLAIN: "PassMot" as the program stores it (each byte plus the
 # byte of the key "QWMHTXNDVLP", lengthened with "3089795508", wrapping at
-# 255), worked out here independently of the program. ASCII passwords only.
+# 255), worked out here independently of the program. ASCII passwords only,
+# blanks at the ends kept as typed.
 store_password() {
   local hex
   hex=$(python3 -c '
 import sys
-p = sys.argv[1].strip().encode("ascii")
+p = sys.argv[1].encode("ascii")
 k = b"QWMHTXNDVLP"
 while len(k) < len(p): k += b"3089795508"
 out = bytes(((c + k[i] - 1) % 255) + 1 for i, c in enumerate(p))
