@@ -182,8 +182,8 @@ TEST_F(PasswordDialog, TabOrderAndCaptions) {
 
   RECT client{};
   ::GetClientRect(form, &client);
-  EXPECT_EQ(client.right, TwipsToPixelsX(kPassFormClientWidthTwips));
-  EXPECT_EQ(client.bottom, TwipsToPixelsY(kPassFormClientHeightTwips));
+  EXPECT_EQ(client.right, TwipsToPixels(kPassFormClientWidthTwips, DpiOf(form)));
+  EXPECT_EQ(client.bottom, TwipsToPixels(kPassFormClientHeightTwips, DpiOf(form)));
 }
 
 TEST_F(PasswordDialog, StoredPasswordGate) {

@@ -110,13 +110,13 @@ TEST_F(SettingsDialog, OuterSizeAndLogoPanelGeometry) {
   HWND form = Open();
   RECT w{};
   ::GetWindowRect(form, &w);
-  EXPECT_EQ(w.right - w.left, TwipsToPixelsX(kSetupWidthTwips));
-  EXPECT_EQ(w.bottom - w.top, TwipsToPixelsY(kSetupHeightTwips));
+  EXPECT_EQ(w.right - w.left, TwipsToPixels(kSetupWidthTwips, DpiOf(form)));
+  EXPECT_EQ(w.bottom - w.top, TwipsToPixels(kSetupHeightTwips, DpiOf(form)));
 
   RECT client{};
   ::GetClientRect(form, &client);
   HWND panel = C("pict_idb");
-  EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelAtLoad));
+  EXPECT_EQ(RectIn(form, panel).top, TwipsToPixels(kLogoPanelAtLoad, DpiOf(form)));
   EXPECT_GE(RectIn(form, panel).top, client.bottom) << "the panel starts out of sight";
 }
 
@@ -385,7 +385,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
   for (const Case& c : cases) {
     Click(C("CmdChangeLogo"));
     const RECT shown = RectIn(form, panel);
-    EXPECT_EQ(shown.top, TwipsToPixelsY(kLogoPanelShown)) << c.button;
+    EXPECT_EQ(shown.top, TwipsToPixels(kLogoPanelShown, DpiOf(form))) << c.button;
     // It covers the three slider frames and is on top of them.
     for (const char* frame : {"frRefreshRate", "frSpriteSize", "frSpeed"}) {
       const RECT f = RectIn(form, C(frame));
@@ -407,7 +407,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
 
     Click(button);
     EXPECT_EQ(Settings.gidb_bitmap, c.logo);
-    EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelHidden)) << c.button;
+    EXPECT_EQ(RectIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, DpiOf(form))) << c.button;
     RECT client{};
     ::GetClientRect(form, &client);
     EXPECT_GE(RectIn(form, panel).top, client.bottom);
