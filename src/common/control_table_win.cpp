@@ -207,6 +207,8 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
         break;
       }
       case ControlKind::UpDown:
+        // Some up-downs take a width of their own when created: the table's.
+        ::SetWindowPos(h, nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
         if (d.buddy)
           if (HWND buddy = (*this)[d.buddy]) ::SendMessageW(h, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
         break;
