@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "common/text_win.h"
 
@@ -13,10 +13,17 @@ namespace {
 constexpr wchar_t kPictureBoxClass[] = L"PellowPictureBox";
 constexpr wchar_t kControlSetProp[] = L"PellowControlSet";
 
-int Dpi(int axis) {
-  WindowDC screen = WindowDC::Client(nullptr);
-  int dpi = screen ? ::GetDeviceCaps(screen.get(), axis) : 96;
-  return dpi > 0 ? dpi : 96;
+// A function of user32 that older systems lack (null there).
+template <typename Fn>
+Fn User32Function(const char* name) {
+  HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  if (!user32) return nullptr;
+  // Through void*: a FARPROC and Fn differ in signature on purpose.
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
+}
+
+bool SameFont(const FontSpec& a, const FontSpec& b) {
+  return a.points == b.points && a.bold == b.bold && std::wcscmp(a.face, b.face) == 0;
 }
 
 // A picture box paints its background colour and hands its controls'
@@ -86,64 +93,105 @@ WindowShape ShapeOf(const ControlDef& d) {
 
 }  // namespace
 
-int TwipsToPixelsX(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSX), 1440); }
-int TwipsToPixelsY(int twips) { return ::MulDiv(twips, Dpi(LOGPIXELSY), 1440); }
+int SystemDpi() {
+  WindowDC screen = WindowDC::Client(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : kStandardDpi;
+  return dpi > 0 ? dpi : kStandardDpi;
+}
 
-void ControlSet::Create(HWND form, std::span<const ControlDef> table) {
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  if (window) {
+    if (auto get_dpi = User32Function<GetDpiForWindowFn>("GetDpiForWindow")) {
+      const UINT dpi = get_dpi(window);
+      if (dpi > 0) return static_cast<int>(dpi);
+    }
+  }
+  return SystemDpi();
+}
+
+SIZE OuterSize(const FormSize& size, DWORD style, DWORD ex_style, int dpi) {
+  RECT r{0, 0, TwipsToPixels(size.width, dpi), TwipsToPixels(size.height, dpi)};
+  if (size.client) {
+    using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    auto adjust = User32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+    if (!adjust || !adjust(&r, style, FALSE, ex_style, static_cast<UINT>(dpi)))
+      ::AdjustWindowRectEx(&r, style, FALSE, ex_style);
+  }
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE OuterSize(HWND form, const FormSize& size, int dpi) {
+  return OuterSize(size, static_cast<DWORD>(::GetWindowLongW(form, GWL_STYLE)),
+                   static_cast<DWORD>(::GetWindowLongW(form, GWL_EXSTYLE)), dpi);
+}
+
+void SizeForm(HWND form, const FormSize& size, int dpi) {
+  const SIZE s = OuterSize(form, size, dpi);
+  ::SetWindowPos(form, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ControlSet::Place ControlSet::PlaceOf(int container) const {
+  if (container < 0) return {form_, 0, 0};
+  const Entry& c = controls_[static_cast<size_t>(container)];
+  if (c.def->kind == ControlKind::PictureBox) return {c.hwnd, 0, 0};
+  // A frame: its controls lie beside it, at its offset.
+  const Place frame = PlaceOf(c.container);
+  return {frame.parent, frame.x + c.def->left, frame.y + c.top};
+}
+
+PixelRect ControlSet::PixelsOf(const Entry& e) const {
+  const Place in = PlaceOf(e.container);
+  return TwipsToPixels(TwipsRect{in.x + e.def->left, in.y + e.top, e.def->width, e.def->height}, dpi_);
+}
+
+HFONT ControlSet::FontFor(const FontSpec& spec) {
+  for (const MadeFont& f : fonts_)
+    if (SameFont(*f.spec, spec)) return f.font.get();
+  LOGFONTW lf{};
+  lf.lfHeight = FontHeightForDpi(spec.points, dpi_);
+  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfQuality = DEFAULT_QUALITY;
+  ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+  UniqueFont created(::CreateFontIndirectW(&lf));
+  if (!created) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  fonts_.push_back({&spec, std::move(created)});
+  return fonts_.back().font.get();
+}
+
+void ControlSet::Create(HWND form, std::span<const ControlDef> table) { Create(form, table, WindowDpi(form)); }
+
+void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
   if (!controls_.empty()) return;
   RegisterPictureBoxClass();
   ::SetPropW(form, kControlSetProp, this);
+  form_ = form;
+  dpi_ = dpi > 0 ? dpi : SystemDpi();
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  auto make_font = [this](const FontSpec& wanted) -> HFONT {
-    LOGFONTW lf{};
-    lf.lfHeight = -::MulDiv(static_cast<int>(std::lround(wanted.points * 100)), Dpi(LOGPIXELSY), 7200);
-    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = DEFAULT_QUALITY;
-    ::lstrcpynW(lf.lfFaceName, wanted.face, LF_FACESIZE);
-    UniqueFont created(::CreateFontIndirectW(&lf));
-    if (!created) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.push_back(std::move(created));
-    return fonts_.back().get();
-  };
-  HFONT dialog_font = make_font(kDialogFont);
-
-  // Where each created control puts the controls it holds: the parent window
-  // and that parent's origin in twips.
-  struct Place {
-    HWND parent;
-    int x, y;
-  };
-  std::vector<Place> places;
-  places.reserve(table.size());
   std::vector<HWND> frames;
 
   for (const ControlDef& d : table) {
-    Place in{form, 0, 0};
+    int container = -1;
     if (d.container) {
       for (size_t i = 0; i < controls_.size(); ++i) {
         if (std::strcmp(controls_[i].def->name, d.container) != 0) continue;
-        const ControlDef& c = *controls_[i].def;
-        if (c.kind == ControlKind::PictureBox)
-          in = {controls_[i].hwnd, 0, 0};
-        else  // a frame: beside it, at its offset
-          in = {places[i].parent, places[i].x + c.left, places[i].y + c.top};
+        container = static_cast<int>(i);
         break;
       }
     }
+    const Entry entry{&d, nullptr, container, d.top};
     const WindowShape shape = ShapeOf(d);
-    const int x = in.x + d.left, y = in.y + d.top;
-    const int px = TwipsToPixelsX(x), py = TwipsToPixelsY(y);
-    const int pw = TwipsToPixelsX(x + d.width) - px, ph = TwipsToPixelsY(y + d.height) - py;
+    const PixelRect p = PixelsOf(entry);
     const std::wstring caption = Widen(d.caption ? d.caption : "");
-    HWND h = ::CreateWindowExW(shape.ex_style, shape.cls, caption.c_str(), shape.style, px, py, pw, ph, in.parent,
+    HWND h = ::CreateWindowExW(shape.ex_style, shape.cls, caption.c_str(), shape.style, p.left, p.top, p.width,
+                               p.height, PlaceOf(container).parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), instance, nullptr);
-    controls_.push_back({&d, h});
-    places.push_back(in);
+    controls_.push_back(entry);
+    controls_.back().hwnd = h;
     if (!h) continue;
 
-    HFONT font = d.font ? make_font(*d.font) : dialog_font;
-    ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(d.font ? *d.font : kDialogFont)), FALSE);
 
     switch (d.kind) {
       case ControlKind::PictureBox: ::SetWindowLongPtrW(h, GWLP_USERDATA, d.back_color); break;
@@ -159,6 +207,8 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table) {
         break;
       }
       case ControlKind::UpDown:
+        // Some up-downs take a width of their own when created: the table's.
+        ::SetWindowPos(h, nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
         if (d.buddy)
           if (HWND buddy = (*this)[d.buddy]) ::SendMessageW(h, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
         break;
@@ -238,12 +288,52 @@ HWND ControlNamed(HWND form, std::string_view name) {
   return set ? (*set)[name] : nullptr;
 }
 
+void ControlSet::LayOut(int dpi) {
+  if (dpi <= 0) return;
+  // The old fonts go once every control has its new one.
+  std::vector<MadeFont> old_fonts = std::move(fonts_);
+  fonts_.clear();
+  dpi_ = dpi;
+  for (const Entry& e : controls_) {
+    if (!e.hwnd) continue;
+    const PixelRect p = PixelsOf(e);
+    ::SetWindowPos(e.hwnd, nullptr, p.left, p.top, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(e.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(e.def->font ? *e.def->font : kDialogFont)),
+                   TRUE);
+  }
+}
+
+void ControlSet::MoveTop(HWND control, int top_twips) {
+  if (!control) return;
+  for (Entry& e : controls_) {
+    if (e.hwnd != control) continue;
+    e.top = top_twips;
+    const PixelRect p = PixelsOf(e);
+    ::SetWindowPos(control, nullptr, p.left, p.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+}
+
+LRESULT OnDpiMessage(HWND form, ControlSet& controls, const FormSize& size, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_GETDPISCALEDSIZE) {
+    auto* wanted = reinterpret_cast<SIZE*>(lp);
+    if (!wanted || wp == 0) return FALSE;
+    *wanted = OuterSize(form, size, static_cast<int>(wp));
+    return TRUE;
+  }
+  if (msg != WM_DPICHANGED) return 0;
+  controls.LayOut(HIWORD(wp));  // the x and y DPI are always the same
+  if (const auto* r = reinterpret_cast<const RECT*>(lp))
+    ::SetWindowPos(form, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  ::InvalidateRect(form, nullptr, TRUE);
+  return 0;
+}
+
 void MoveControlTop(HWND control, int top_twips) {
-  RECT r{};
-  ::GetWindowRect(control, &r);
-  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
-  ::SetWindowPos(control, nullptr, r.left, TwipsToPixelsY(top_twips), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!control) return;
+  HWND form = ::GetAncestor(control, GA_ROOT);
+  if (auto* set = static_cast<ControlSet*>(::GetPropW(form, kControlSetProp))) set->MoveTop(control, top_twips);
 }
 
 }  // namespace pellow

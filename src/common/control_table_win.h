@@ -1,8 +1,13 @@
 // Forms declared as data. A form lists its controls in a table (kind, name,
-// id, caption, container, rectangle in twips, font, tooltip); CreateControls
-// makes the windows, converting twips to pixels at the system's DPI
-// (1440 twips to the inch: 15 twips per pixel at 96 DPI), and the form then
-// finds its controls by name or id.
+// id, caption, container, rectangle in twips, font, tooltip); a ControlSet
+// makes the windows, converting twips to pixels at the DPI of the monitor the
+// form is on (1440 twips to the inch: 15 twips per pixel at 96 DPI), and the
+// form then finds its controls by name or id.
+//
+// The program declares itself aware of each monitor's DPI, so the system
+// scales none of this for it: a form moved to a monitor of another DPI is
+// told by WM_DPICHANGED (after WM_GETDPISCALEDSIZE), and OnDpiMessage lays
+// it out again there, fonts included.
 //
 // Containers:
 //  - a Frame is a plain group box; the controls it holds become children of
@@ -23,8 +28,9 @@
 // 8.25 pt, the font the twip rectangles were laid out for.
 //
 // The fonts and bitmaps the table asks for belong to the ControlSet and are
-// released with it; keep it alive until the form's WM_NCDESTROY, after which
-// every control is gone.
+// released with it (the fonts of an earlier DPI as soon as the controls have
+// those of the new one); keep it alive until the form's WM_NCDESTROY, after
+// which every control is gone.
 #pragma once
 #include <windows.h>
 
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "common/handles_win.h"
+#include "common/twips.h"
 
 namespace pellow {
 
@@ -77,9 +84,27 @@ struct ControlDef {
 
 inline constexpr FontSpec kDialogFont{L"MS Sans Serif", 8.25, false};
 
-// Twips to pixels at the system's DPI, rounded to the nearest pixel.
-int TwipsToPixelsX(int twips);
-int TwipsToPixelsY(int twips);
+// The system's DPI: the one of the primary monitor when the session began.
+int SystemDpi();
+
+// The DPI of the monitor `window` is on (GetDpiForWindow, where the system has
+// it), otherwise the system's DPI.
+int WindowDpi(HWND window);
+
+// A form's size in twips: of its whole window, or of its client area (the
+// frame and caption then come on top, at the DPI they are drawn at).
+struct FormSize {
+  int width, height;
+  bool client;
+};
+
+// The outer size in pixels at `dpi` of a window of these styles.
+SIZE OuterSize(const FormSize& size, DWORD style, DWORD ex_style, int dpi);
+// Likewise with the form's own styles.
+SIZE OuterSize(HWND form, const FormSize& size, int dpi);
+
+// Gives the form its size at `dpi`, its top left corner where it is.
+void SizeForm(HWND form, const FormSize& size, int dpi);
 
 class ControlSet {
  public:
@@ -87,9 +112,21 @@ class ControlSet {
   ControlSet(const ControlSet&) = delete;
   ControlSet& operator=(const ControlSet&) = delete;
 
-  // Creates every control of the table inside `form` (once). The table must
-  // outlive this object. Afterwards ControlNamed(form, ...) finds them too.
+  // Creates every control of the table inside `form` (once), laid out at the
+  // form's DPI or at `dpi`. The table must outlive this object. Afterwards
+  // ControlNamed(form, ...) finds them too.
   void Create(HWND form, std::span<const ControlDef> table);
+  void Create(HWND form, std::span<const ControlDef> table, int dpi);
+
+  // Places and sizes every control for `dpi` and gives it its font made for
+  // that DPI; the fonts of the previous layout are released. Visibility and
+  // z-order stay as they are; a control moved by MoveTop keeps its new top.
+  void LayOut(int dpi);
+  int Dpi() const { return dpi_; }
+
+  // Moves a control to a new top, in twips of its container (left unchanged),
+  // at the current DPI and at every later one.
+  void MoveTop(HWND control, int top_twips);
 
   HWND operator[](std::string_view name) const;  // null when unknown
   HWND ById(int id) const;                        // null when unknown
@@ -108,19 +145,42 @@ class ControlSet {
   struct Entry {
     const ControlDef* def;
     HWND hwnd;
+    int container;  // index of its Frame or PictureBox; -1: the form
+    int top;        // twips in its container: the table's until MoveTop
   };
+  struct Place {  // the window a control lies in, and its origin there in twips
+    HWND parent;
+    int x, y;
+  };
+  struct MadeFont {
+    const FontSpec* spec;
+    UniqueFont font;
+  };
+  Place PlaceOf(int container) const;
+  PixelRect PixelsOf(const Entry& e) const;
+  HFONT FontFor(const FontSpec& spec);
+
+  HWND form_ = nullptr;
+  int dpi_ = kStandardDpi;
   std::vector<Entry> controls_;
-  std::vector<UniqueFont> fonts_;
+  std::vector<MadeFont> fonts_;  // made for dpi_
   std::vector<UniqueBitmap> bitmaps_;
   HWND tooltips_ = nullptr;  // owned by the form: destroyed with it
   HWND last_focus_ = nullptr;
 };
 
+// What a form built from a table answers to the two DPI messages:
+// WM_GETDPISCALEDSIZE gets the size `size` asks for at the new DPI,
+// WM_DPICHANGED lays the controls out again for the new DPI and moves the
+// form to the rectangle the system suggests.
+LRESULT OnDpiMessage(HWND form, ControlSet& controls, const FormSize& size, UINT msg, WPARAM wp, LPARAM lp);
+
 // The control called `name` on a form built by ControlSet::Create (null when
 // the form or the name is unknown).
 HWND ControlNamed(HWND form, std::string_view name);
 
-// Moves a control to a new top, in twips of its container (left unchanged).
+// Moves a control of a form built by ControlSet::Create to a new top, in
+// twips of its container (left unchanged); see ControlSet::MoveTop.
 void MoveControlTop(HWND control, int top_twips);
 
 }  // namespace pellow

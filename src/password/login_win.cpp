@@ -38,6 +38,7 @@ constexpr ControlDef kControls[] = {
 };
 constexpr int kClientWidth = 3855;
 constexpr int kClientHeight = 1575;
+constexpr FormSize kLoginSize{kClientWidth, kClientHeight, true};
 
 // Keeps the window where it is and puts it above (on) or among (off) the
 // ordinary windows; on also shows it.
@@ -66,6 +67,7 @@ class LoginForm {
   void cmdCancel_Click();
   void Timer2_Timer();
   void OnUnload();
+  void FitToDpi();
   HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
 
   HWND hwnd_;
@@ -121,6 +123,9 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATE:
       if (LOWORD(wp) != WA_INACTIVE) ::SetFocus(Control(kIdPassword));
       return 0;
+    case WM_GETDPISCALEDSIZE:
+    case WM_DPICHANGED:  // moved to a monitor of another DPI
+      return OnDpiMessage(hwnd_, controls_, kLoginSize, msg, wp, lp);
     case WM_DESTROY:
       OnUnload();
       return 0;
@@ -139,6 +144,7 @@ void LoginForm::OnLoad() {
   g_succeeded = false;
   alt_held_from_saver_ = ::GetKeyState(VK_MENU) < 0;
   controls_.Create(hwnd_, kControls);
+  FitToDpi();
   ::SetTimer(hwnd_, Timer2, kTimer2Ms, nullptr);
   SetText(Control(kIdMessage), "");
   SetTopmost(hwnd_, true);
@@ -146,6 +152,17 @@ void LoginForm::OnLoad() {
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   ::SetForegroundWindow(hwnd_);
   ::SetFocus(Control(kIdPassword));
+}
+
+// The prompt was sized for the system's DPI before it existed; laid out for
+// the monitor it is on, it keeps its centre.
+void LoginForm::FitToDpi() {
+  const SIZE size = OuterSize(hwnd_, kLoginSize, controls_.Dpi());
+  RECT r{};
+  ::GetWindowRect(hwnd_, &r);
+  if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) return;
+  ::SetWindowPos(hwnd_, nullptr, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LoginForm::cmdOK_Click() {
@@ -203,9 +220,8 @@ void ShowLogin() {
   RegisterLoginClass();
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exstyle = WS_EX_DLGMODALFRAME;
-  RECT r{0, 0, TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight)};
-  ::AdjustWindowRectEx(&r, style, FALSE, exstyle);
-  const int w = r.right - r.left, h = r.bottom - r.top;
+  const SIZE size = OuterSize(kLoginSize, style, exstyle, SystemDpi());
+  const int w = size.cx, h = size.cy;
   // In the middle of the primary monitor.
   const int x = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   const int y = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;

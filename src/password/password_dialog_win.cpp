@@ -65,6 +65,9 @@ constexpr ControlDef kPassControls[] = {
      .left = 120, .top = 1560, .width = 2655, .height = 495, .font = &kInfoFont},
 };
 
+// The client area is given; frame and caption come on top.
+constexpr FormSize kPassSize{kPassFormClientWidthTwips, kPassFormClientHeightTwips, true};
+
 struct PassDialog {
   HWND hwnd = nullptr;
   ControlSet controls;
@@ -83,10 +86,7 @@ void EnableNewPassword(bool on) {
 }
 
 void FormLoad(HWND hwnd) {
-  RECT r{0, 0, TwipsToPixelsX(kPassFormClientWidthTwips), TwipsToPixelsY(kPassFormClientHeightTwips)};
-  ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
-  ::SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeForm(hwnd, kPassSize, g_dialog->controls.Dpi());
 
   if (!PassFormFromSetup) LoadSettings();
   SetText(Ctl(kInfo), "");
@@ -188,6 +188,10 @@ LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case DM_GETDEFID:
       return g_dialog ? g_dialog->controls.DefaultIdAnswer() : 0;
+    case WM_GETDPISCALEDSIZE:
+    case WM_DPICHANGED:  // moved to a monitor of another DPI
+      if (!g_dialog) break;
+      return OnDpiMessage(hwnd, g_dialog->controls, kPassSize, msg, wp, lp);
     case WM_CLOSE:
       ::DestroyWindow(hwnd);
       return 0;

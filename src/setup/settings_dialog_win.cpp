@@ -157,6 +157,9 @@ struct LogoButton {
 };
 constexpr LogoButton kLogoButtons[] = {{kCommand4, "101"}, {kCommand5, "102"}, {kCommand2, "103"}};
 
+// The outer size is given, frame and caption included.
+constexpr FormSize kSetupSize{kSetupWidthTwips, kSetupHeightTwips, false};
+
 struct SetupDialog {
   HWND hwnd = nullptr;
   ControlSet controls;
@@ -178,8 +181,7 @@ void ExchangeCheck1CaptionAndTag() {
 }
 
 void FormLoad(HWND hwnd) {
-  ::SetWindowPos(hwnd, nullptr, 0, 0, TwipsToPixelsX(kSetupWidthTwips), TwipsToPixelsY(kSetupHeightTwips),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeForm(hwnd, kSetupSize, g_dialog->controls.Dpi());
   // The logo panel out of sight is also out of the tab order.
   ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
   LoadSettings();
@@ -308,6 +310,10 @@ LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case DM_GETDEFID:
       return g_dialog ? g_dialog->controls.DefaultIdAnswer() : 0;
+    case WM_GETDPISCALEDSIZE:
+    case WM_DPICHANGED:  // moved to a monitor of another DPI
+      if (!g_dialog) break;
+      return OnDpiMessage(hwnd, g_dialog->controls, kSetupSize, msg, wp, lp);
     case WM_CLOSE:  // the close box: like Annuler
       ::DestroyWindow(hwnd);
       return 0;

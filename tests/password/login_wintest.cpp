@@ -3,6 +3,7 @@
 // Annuler, the close box, Esc, the ten-second time-out, and the close
 // requests a protected saver turns into the prompt.
 #include "saver/saver_harness_win.h"
+#include "setup/layout_testing_win.h"
 #include "startup/registry_win.h"
 
 namespace pellow::testing {
@@ -61,6 +62,34 @@ TEST_F(LoginTest, PromptHasItsControlsAndIsTopmost) {
   Pump();
   EXPECT_EQ(LoginWindow(), login);
   EXPECT_EQ(OpenForms(), 2);
+}
+
+TEST_F(LoginTest, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
+  const PlacedControl placed[] = {
+      {"lblLabels", nullptr, {105, 165, 1260, 270}, kDialogFace, 8.25},
+      {"txtPassword", nullptr, {1395, 120, 2325, 330}, kDialogFace, 8.25},
+      {"Label1", nullptr, {105, 570, 3615, 300}, kDialogFace, 8.25},
+      {"cmdOK", nullptr, {495, 1005, 1140, 390}, kDialogFace, 8.25},
+      {"cmdCancel", nullptr, {2100, 1005, 1140, 390}, kDialogFace, 8.25},
+  };
+  HWND saver = LoadFullScreen(Protected());
+  ASSERT_NE(saver, nullptr);
+  HWND login = OpenByKey(saver);
+  ASSERT_NE(login, nullptr);
+  ExpectLayoutAt(login, static_cast<int>(::GetDpiForWindow(login)), placed);
+  RECT client{};
+  ::GetClientRect(login, &client);
+  EXPECT_EQ(client.right, TwipsToPixels(3855, static_cast<int>(::GetDpiForWindow(login))));
+  EXPECT_EQ(client.bottom, TwipsToPixels(1575, static_cast<int>(::GetDpiForWindow(login))));
+  ExpectRelayoutOnEveryDpiChange(login, placed);
+  EXPECT_TRUE(::GetWindowLongW(login, GWL_EXSTYLE) & WS_EX_TOPMOST) << "still above the saver";
+  // Still the working prompt.
+  Type(login, L"secret9");
+  Click(login, IDOK);
+  EXPECT_EQ(Message(login), L"Mot de passe invalide, réessayez!");
+  Click(login, IDCANCEL);
+  EXPECT_FALSE(::IsWindow(login));
+  EXPECT_TRUE(::IsWindow(saver));
 }
 
 TEST_F(LoginTest, WrongPasswordsAreRefusedWithTheTextSelected) {

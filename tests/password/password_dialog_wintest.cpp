@@ -7,6 +7,7 @@
 #include "password/password_dialog_win.h"
 #include "setup/about_box_win.h"
 #include "setup/dialog_testing_win.h"
+#include "setup/layout_testing_win.h"
 #include "setup/settings_dialog_win.h"
 #include "startup/globals.h"
 #include "startup/settings_store_win.h"
@@ -182,8 +183,41 @@ TEST_F(PasswordDialog, TabOrderAndCaptions) {
 
   RECT client{};
   ::GetClientRect(form, &client);
-  EXPECT_EQ(client.right, TwipsToPixelsX(kPassFormClientWidthTwips));
-  EXPECT_EQ(client.bottom, TwipsToPixelsY(kPassFormClientHeightTwips));
+  EXPECT_EQ(client.right, TwipsToPixels(kPassFormClientWidthTwips, DpiOf(form)));
+  EXPECT_EQ(client.bottom, TwipsToPixels(kPassFormClientHeightTwips, DpiOf(form)));
+}
+
+// The labels in Arial 9.75, the boxes in Arial bold 15.75, the status line in
+// Arial bold 8.25, the buttons in the dialog font.
+const PlacedControl kPassPlaced[] = {
+    {"Affiche(1)", nullptr, {120, 120, 2175, 255}, L"Arial", 9.75},
+    {"Numéro(0)", nullptr, {120, 600, 2175, 255}, L"Arial", 9.75},
+    {"Saisie(0)", nullptr, {2520, 0, 2535, 480}, L"Arial", 15.75, true},
+    {"Saisie(1)", nullptr, {2520, 480, 2535, 480}, L"Arial", 15.75, true},
+    {"Saisie(2)", nullptr, {2520, 960, 2535, 480}, L"Arial", 15.75, true},
+    {"Info", nullptr, {120, 1560, 2655, 495}, L"Arial", 8.25, true},
+    {"Bouton(1)", nullptr, {3000, 1680, 975, 375}, kDialogFace, 8.25},
+    {"Bouton(0)", nullptr, {4080, 1680, 975, 375}, kDialogFace, 8.25},
+};
+
+TEST_F(PasswordDialog, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
+  StorePassword("Secret");
+  HWND form = OpenStandAlone();
+  ExpectLayoutAt(form, DpiOf(form), kPassPlaced);
+  // Its client area is given: the frame and caption at each DPI come on top.
+  const DWORD style = static_cast<DWORD>(::GetWindowLongW(form, GWL_STYLE));
+  const DWORD ex_style = static_cast<DWORD>(::GetWindowLongW(form, GWL_EXSTYLE));
+  for (int dpi : kMonitorDpis) {
+    RECT frame{0, 0, 0, 0};
+    ::AdjustWindowRectExForDpi(&frame, style, FALSE, ex_style, static_cast<UINT>(dpi));
+    const SIZE s = ScaledSizeAt(form, dpi);
+    EXPECT_EQ(s.cx - (frame.right - frame.left), TwipsToPixels(kPassFormClientWidthTwips, dpi)) << dpi;
+    EXPECT_EQ(s.cy - (frame.bottom - frame.top), TwipsToPixels(kPassFormClientHeightTwips, dpi)) << dpi;
+  }
+  ExpectRelayoutOnEveryDpiChange(form, kPassPlaced);
+  // What was typed survives, and the gate still works.
+  TypeChars(Saisie(0), L"Secret");
+  EXPECT_TRUE(NewPasswordOpen());
 }
 
 TEST_F(PasswordDialog, StoredPasswordGate) {

@@ -66,6 +66,9 @@ inline HWND Control(HWND form, std::string_view name) {
   return h;
 }
 
+// The DPI the system gives the window (that of the monitor it is on).
+inline int DpiOf(HWND window) { return static_cast<int>(::GetDpiForWindow(window)); }
+
 inline bool IsChecked(HWND h) { return ::SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 inline bool IsEnabled(HWND h) { return ::IsWindowEnabled(h) != FALSE; }
 inline std::string TextOf(HWND h) { return Narrow(GetText(h)); }

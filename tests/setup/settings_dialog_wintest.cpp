@@ -9,6 +9,7 @@
 #include "password/encoding.h"
 #include "setup/about_box_win.h"
 #include "setup/dialog_testing_win.h"
+#include "setup/layout_testing_win.h"
 #include "setup/settings_dialog_win.h"
 #include "startup/globals.h"
 #include "startup/settings_store_win.h"
@@ -110,14 +111,70 @@ TEST_F(SettingsDialog, OuterSizeAndLogoPanelGeometry) {
   HWND form = Open();
   RECT w{};
   ::GetWindowRect(form, &w);
-  EXPECT_EQ(w.right - w.left, TwipsToPixelsX(kSetupWidthTwips));
-  EXPECT_EQ(w.bottom - w.top, TwipsToPixelsY(kSetupHeightTwips));
+  EXPECT_EQ(w.right - w.left, TwipsToPixels(kSetupWidthTwips, DpiOf(form)));
+  EXPECT_EQ(w.bottom - w.top, TwipsToPixels(kSetupHeightTwips, DpiOf(form)));
 
   RECT client{};
   ::GetClientRect(form, &client);
   HWND panel = C("pict_idb");
-  EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelAtLoad));
+  EXPECT_EQ(RectIn(form, panel).top, TwipsToPixels(kLogoPanelAtLoad, DpiOf(form)));
   EXPECT_GE(RectIn(form, panel).top, client.bottom) << "the panel starts out of sight";
+}
+
+// Controls of every kind and container, as the dialog's tables give them:
+// on the form, in a frame (placed on the form at the frame's offset), in a
+// picture box, and the web address in its small Arial.
+const PlacedControl kSetupPlaced[] = {
+    {"cmdOK", nullptr, {4980, 60, 915, 375}, kDialogFace, 8.25},
+    {"Check2", nullptr, {2640, 120, 2175, 255}, kDialogFace, 8.25},
+    {"fSettings", nullptr, {90, 0, 2355, 1335}, kDialogFace, 8.25},
+    {"chkTracers", nullptr, {90 + 120, 0 + 630, 1575, 195}, kDialogFace, 8.25},
+    {"picCount", nullptr, {90 + 840, 0 + 210, 675, 315}},
+    {"txtSprites", "picCount", {60, 30, 195, 195}, kDialogFace, 8.25},
+    {"udCount", "picCount", {360, 0, 240, 255}},
+    {"sldSize", nullptr, {90 + 2040, 2160 + 210, 2625, 330}},
+    {"lblSpeed", nullptr, {90 + 5280, 2850 + 240, 360, 255}, kDialogFace, 8.25},
+    {"Label1(2)", nullptr, {90 + 4680, 1470 + 300, 585, 195}, kDialogFace, 8.25},
+    {"Label3", nullptr, {120, 3495, 1695, 135}, L"Arial", 6.75},
+    {"pict_idb", nullptr, {0, kLogoPanelAtLoad, 6015, 2295}},
+    {"Command5", "pict_idb", {840, 120, 615, 615}},
+    {"Label5", "pict_idb", {120, 1320, 5655, 735}, kDialogFace, 8.25},
+};
+
+TEST_F(SettingsDialog, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
+  HWND form = Open();
+  ExpectLayoutAt(form, DpiOf(form), kSetupPlaced);
+  for (int dpi : kMonitorDpis) {
+    const SIZE s = ScaledSizeAt(form, dpi);
+    EXPECT_EQ(s.cx, TwipsToPixels(kSetupWidthTwips, dpi)) << dpi;
+    EXPECT_EQ(s.cy, TwipsToPixels(kSetupHeightTwips, dpi)) << dpi;
+  }
+  ExpectRelayoutOnEveryDpiChange(form, kSetupPlaced);
+  // Still a working dialog.
+  Click(C("chkTracers"));
+  EXPECT_TRUE(Settings.TracersOn);
+}
+
+TEST_F(SettingsDialog, LogoPanelKeepsItsPlaceInTwipsOnAnotherMonitor) {
+  HWND form = Open();
+  HWND panel = C("pict_idb");
+  MoveToMonitorOfDpi(form, 192, POINT{0, 0});
+  EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelAtLoad, 192));
+  Click(C("CmdChangeLogo"));
+  EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelShown, 192));
+  // Moved on while it is shown, it stays over the sliders.
+  MoveToMonitorOfDpi(form, 120, POINT{0, 0});
+  EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelShown, 120));
+  EXPECT_TRUE(::IsWindowVisible(panel));
+  EXPECT_EQ(::ChildWindowFromPointEx(form, POINT{TwipsToPixels(3000, 120), TwipsToPixels(2500, 120)},
+                                     CWP_SKIPINVISIBLE),
+            panel)
+      << "the sliders stay under it";
+  Click(C("Command4"));
+  EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, 120));
+  MoveToMonitorOfDpi(form, 144, POINT{0, 0});
+  EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, 144));
+  EXPECT_FALSE(::IsWindowVisible(panel)) << "a new layout shows nothing that was hidden";
 }
 
 TEST_F(SettingsDialog, OkOnAFreshSystemWritesEveryValue) {
@@ -385,7 +442,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
   for (const Case& c : cases) {
     Click(C("CmdChangeLogo"));
     const RECT shown = RectIn(form, panel);
-    EXPECT_EQ(shown.top, TwipsToPixelsY(kLogoPanelShown)) << c.button;
+    EXPECT_EQ(shown.top, TwipsToPixels(kLogoPanelShown, DpiOf(form))) << c.button;
     // It covers the three slider frames and is on top of them.
     for (const char* frame : {"frRefreshRate", "frSpriteSize", "frSpeed"}) {
       const RECT f = RectIn(form, C(frame));
@@ -407,7 +464,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
 
     Click(button);
     EXPECT_EQ(Settings.gidb_bitmap, c.logo);
-    EXPECT_EQ(RectIn(form, panel).top, TwipsToPixelsY(kLogoPanelHidden)) << c.button;
+    EXPECT_EQ(RectIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, DpiOf(form))) << c.button;
     RECT client{};
     ::GetClientRect(form, &client);
     EXPECT_GE(RectIn(form, panel).top, client.bottom);
