@@ -59,18 +59,25 @@ reset_registry() {
 
 # What runs when the script exits, however it exits: the savers it started
 # end, the RunOnce entry goes (Wine would run it at the prefix's next start),
-# then the steps added with at_exit run, the last added first. Add exit steps
-# with at_exit, never with a trap of your own: it would replace this one.
+# then the steps added with at_exit run, the last added first. A script's own
+# "trap COMMAND EXIT" becomes such a step instead of replacing all this.
 exit_steps=()
 at_exit() { exit_steps=("$1" "${exit_steps[@]}"); }
+trap() {
+  if [ "$#" -eq 2 ] && [ "$2" == EXIT ]; then
+    at_exit "$1"
+  else
+    builtin trap "$@"
+  fi
+}
 run_exit_steps() {
   local step
   end_started
   tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true
   for step in "${exit_steps[@]}"; do eval "$step" || true; done
 }
-trap run_exit_steps EXIT
-trap 'exit 130' INT TERM HUP
+builtin trap run_exit_steps EXIT
+builtin trap 'exit 130' INT TERM HUP
 end_started
 
 check() {  # check DESCRIPTION ACTUAL EXPECTED
