@@ -34,8 +34,6 @@ void UnregisterForm(HWND form) {
   auto& forms = Forms();
   forms.erase(std::remove_if(forms.begin(), forms.end(), [form](const Form& f) { return f.hwnd == form; }),
               forms.end());
-  // Wake the loop, which may be waiting while the last form went away.
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 int OpenForms() { return static_cast<int>(Forms().size()); }
@@ -83,12 +81,20 @@ HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view 
   return hwnd;
 }
 
+// The last form may go while the loop itself is not looking: in a message sent
+// from another thread or process (handled inside the call that fetches
+// messages, which then goes on waiting), or under a message box whose own loop
+// takes every message posted meanwhile. So the loop never blocks in a call
+// that handles messages: it takes what is there, counts the forms after each
+// message and each call, and only then waits, in a call that handles nothing.
 int RunMessageLoop() {
   MSG msg;
   while (OpenForms() > 0) {
-    BOOL r = ::GetMessageW(&msg, nullptr, 0, 0);
-    if (r == 0) return static_cast<int>(msg.wParam);
-    if (r < 0) return 1;
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (OpenForms() > 0) ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      continue;
+    }
+    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
     if (PreTranslateFormMessage(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);

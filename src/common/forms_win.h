@@ -52,7 +52,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return form->Handle(msg, wp, lp);
 }
 
-// Runs until the last form is gone (or WM_QUIT); returns the exit code.
+// Runs until the last form is gone, however it went (or WM_QUIT); returns the
+// exit code. A message box shown after the last form went away keeps the
+// program until it is closed.
 int RunMessageLoop();
 
 // Handles the messages that are waiting, then returns (used by tests and by

@@ -25,6 +25,10 @@ void MouseMoveFilter::Record(int32_t x, int32_t y) {
   LastY = ToInt16(y);
 }
 
+CloseAnswer AnswerToCloseRequest(bool preview, bool pass_actif) {
+  return pass_actif && !preview ? CloseAnswer::ShowPrompt : CloseAnswer::Unload;
+}
+
 int32_t TimerInterval(const SettingsRecord& s, const Draw& rnd) {
   if (s.RateRandom) return Nearest(static_cast<double>(rnd()) * 100.0) + 1;
   return 101 - s.RefreshRate;

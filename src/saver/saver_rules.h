@@ -27,6 +27,13 @@ struct MouseMoveFilter {
   void Reset() { LastX = LastY = 0; }
 };
 
+// What the saver window does with a close request (WM_CLOSE, the system close
+// command, Alt+F4 through it). A preview protects nothing: its host closes it
+// to stop it, so it ends even with a password. A full-screen saver with a
+// password (after ClearEmptyPassword) asks for it; without one it ends.
+enum class CloseAnswer { Unload, ShowPrompt };
+CloseAnswer AnswerToCloseRequest(bool preview, bool pass_actif);
+
 // A uniform draw in [0, 1).
 using Draw = std::function<float()>;
 

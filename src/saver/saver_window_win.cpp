@@ -226,11 +226,12 @@ void SaverForm::OnMouseMove(int32_t x, int32_t y) {
   }
 }
 
-// Alt+F4, the system close command or WM_CLOSE from anywhere: a protected saver
-// treats it as input (the prompt opens); any other saver ends.
+// Alt+F4, the system close command or WM_CLOSE from anywhere: a protected
+// full-screen saver treats it as input (the prompt opens); a preview, which its
+// host closes to stop it, and an unprotected saver end.
 void SaverForm::OnCloseRequest() {
   ClearEmptyPassword(Settings);
-  if (Settings.PassActif) {
+  if (AnswerToCloseRequest(RunMode == kRunModePreview, Settings.PassActif) == CloseAnswer::ShowPrompt) {
     ShowLogin();
   } else {
     UnloadSaverWindow();

@@ -18,14 +18,33 @@ tool() { wine "$TOOL_EXE" "$@" | tr -d '\r'; }
 # reg_get KEY NAME: the value's text, or "<missing>".
 reg_get() { tool reg-get "$1" "$2" || echo "<missing>"; }
 
+# The pids of the programs start_process started in this Wine prefix. Every
+# script ends those still running when it exits, however it exits, and the
+# next script ends any that a killed one left: a saver left running holds the
+# single-instance lock, and every later script would fail for it.
+started_list() { echo "${WINEPREFIX:?run inside scripts/with-wine}/pellow-e2e-started"; }
+
+# Ends the savers of the list that still run, then empties it.
+end_started() {
+  local list pids
+  list=$(started_list)
+  [ -s "$list" ] || return 0
+  pids=$(tr '\n' ' ' <"$list")
+  # shellcheck disable=SC2086 # one pid per word
+  wine "$TOOL_EXE" end-savers $pids >/dev/null 2>&1 || true
+  : >"$list"
+}
+
 # Starts a Windows command line as it stands; prints the pid. The output goes
 # through a file: the started program keeps the tool's standard output open.
 start_process() {
-  local out
+  local out pid
   out=$(mktemp)
   wine "$TOOL_EXE" start "$1" >"$out"
-  tr -d '\r' <"$out"
+  pid=$(tr -d '\r' <"$out")
   rm -f "$out"
+  echo "$pid" >>"$(started_list)"
+  echo "$pid"
 }
 
 # Starts Pellow.scr with exactly these arguments; prints its pid.
@@ -38,8 +57,28 @@ reset_registry() {
   tool reg-del "$RUNONCE_KEY" Talvin >/dev/null || true
 }
 
-# Never leave a RunOnce entry behind: Wine would run it at the prefix's next start.
-trap 'tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true' EXIT
+# What runs when the script exits, however it exits: the savers it started
+# end, the RunOnce entry goes (Wine would run it at the prefix's next start),
+# then the steps added with at_exit run, the last added first. A script's own
+# "trap COMMAND EXIT" becomes such a step instead of replacing all this.
+exit_steps=()
+at_exit() { exit_steps=("$1" "${exit_steps[@]}"); }
+trap() {
+  if [ "$#" -eq 2 ] && [ "$2" == EXIT ]; then
+    at_exit "$1"
+  else
+    builtin trap "$@"
+  fi
+}
+run_exit_steps() {
+  local step
+  end_started
+  tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true
+  for step in "${exit_steps[@]}"; do eval "$step" || true; done
+}
+builtin trap run_exit_steps EXIT
+builtin trap 'exit 130' INT TERM HUP
+end_started
 
 check() {  # check DESCRIPTION ACTUAL EXPECTED
   checks=$((checks + 1))

@@ -9,10 +9,8 @@ old_dpi=$(tool reg-get "$DPI_KEY" LogPixels || echo none)
 restore_dpi() {
   if [ "$old_dpi" == none ]; then tool reg-del "$DPI_KEY" LogPixels >/dev/null || true
   else tool reg-dword "$DPI_KEY" LogPixels "$old_dpi" >/dev/null; fi
-  tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true
-  rm -rf "$WORK"
 }
-trap restore_dpi EXIT
+at_exit restore_dpi
 tool reg-dword "$DPI_KEY" LogPixels 144 >/dev/null
 
 put_background

@@ -3,7 +3,7 @@
 # settings in one call, and waiting for the saver's window.
 
 WORK=$(mktemp -d)
-trap 'tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true; rm -rf "$WORK"' EXIT
+at_exit 'rm -rf "$WORK"'
 
 screen_size() { xdpyinfo 2>/dev/null | awk '/dimensions:/ {d = $2} END {print d}'; }
 

@@ -22,8 +22,7 @@ cleanup_monitors() {
   [ -n "$mon_xvfb_pid" ] && kill "$mon_xvfb_pid" >/dev/null 2>&1 || true
   rm -rf "$WORK"
 }
-trap cleanup_monitors EXIT
-trap 'exit 130' INT TERM
+at_exit cleanup_monitors
 
 # --- Our display: 1440x600, wide enough for both monitors.
 Xvfb -displayfd 5 -screen 0 1440x600x24 -noreset -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &

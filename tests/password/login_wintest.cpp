@@ -342,5 +342,39 @@ TEST_F(LoginTest, ThePreviewGoingAwayTakesAnOpenPromptWithIt) {
   EXPECT_EQ(LoginWindow(), nullptr);
 }
 
+// The host stops its preview with a close request: the preview ends at once,
+// password or not, with no prompt, and takes a prompt opened by a click along.
+TEST_F(LoginTest, CloseRequestsEndAProtectedPreview) {
+  struct Req {
+    const char* name;
+    UINT msg;
+    WPARAM wp;
+    bool prompt_open;
+  };
+  const Req reqs[] = {
+      {"WM_CLOSE", WM_CLOSE, 0, false},
+      {"system close", WM_SYSCOMMAND, SC_CLOSE, false},
+      {"WM_CLOSE with the prompt open", WM_CLOSE, 0, true},
+  };
+  for (const Req& r : reqs) {
+    SCOPED_TRACE(r.name);
+    HWND saver = LoadPreview(Protected());
+    ASSERT_NE(saver, nullptr);
+    if (r.prompt_open) {
+      ::SendMessageW(saver, WM_LBUTTONDOWN, 0, 0);
+      Pump();
+      ASSERT_NE(LoginWindow(), nullptr);
+    }
+    ::SendMessageW(saver, r.msg, r.wp, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(saver));
+    EXPECT_EQ(LoginWindow(), nullptr);
+    EXPECT_FALSE(LoginSucceeded());
+    EXPECT_EQ(OpenForms(), 0);
+    ::DestroyWindow(host_);
+    host_ = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace pellow::testing

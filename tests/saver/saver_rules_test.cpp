@@ -92,6 +92,23 @@ TEST(MouseMoveFilter, PositionsBeyond16BitsStopAtTheLimits) {
   EXPECT_TRUE(f.Qualifies(32762, 32767));
 }
 
+TEST(CloseRequest, OnlyAProtectedFullScreenSaverAsksForThePassword) {
+  struct Case {
+    bool preview, pass_actif;
+    CloseAnswer answer;
+  };
+  const Case cases[] = {
+      {false, true, CloseAnswer::ShowPrompt},
+      {false, false, CloseAnswer::Unload},
+      // The host stops its preview with a close request: a password changes nothing.
+      {true, true, CloseAnswer::Unload},
+      {true, false, CloseAnswer::Unload},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnswerToCloseRequest(c.preview, c.pass_actif), c.answer)
+        << "preview " << c.preview << ", password " << c.pass_actif;
+}
+
 TEST(TimerInterval, FixedRateIs101MinusTheSetting) {
   const std::pair<int32_t, int32_t> cases[] = {{100, 1}, {1, 100}, {50, 51}, {91, 10}, {95, 6}};
   for (auto [rate, expected] : cases) {

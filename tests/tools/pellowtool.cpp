@@ -16,6 +16,9 @@
 //   pellowtool wait-exit PID MS                 prints the exit code, or "timeout"
 //   pellowtool alive    PID                     exit 0 while the process runs
 //   pellowtool kill     PID
+//   pellowtool end-savers PID...                ends those of these processes that still run Pellow.scr (the
+//                                               pid may belong to another program by now) and waits for them;
+//                                               prints the pids it ended
 //   pellowtool windows  [PID]                   visible top-level windows: hwnd pid class "caption" l t r b style exstyle
 //   pellowtool find     PID|0 CLASS|* CAPTION|* [MS]   waits for a visible top-level window; prints its hwnd
 //   pellowtool children HWND                    hwnd id class "text" enabled checked visible l t r b (client coords of HWND)
@@ -38,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -290,6 +294,30 @@ int main() {
     return 0;
   }
 
+  if (cmd == "end-savers") {
+    std::vector<std::pair<DWORD, HANDLE>> ended;
+    for (size_t i = 2; i < a.size(); ++i) {
+      const DWORD pid = (DWORD)strtoul(a[i].c_str(), nullptr, 10);
+      HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+      if (!p) continue;
+      wchar_t image[MAX_PATH] = {};
+      DWORD size = MAX_PATH;
+      const bool saver = QueryFullProcessImageNameW(p, 0, image, &size) && size >= 10 &&
+                         lstrcmpiW(image + size - 10, L"Pellow.scr") == 0 &&
+                         (size == 10 || image[size - 11] == L'\\' || image[size - 11] == L'/');
+      if (saver && WaitForSingleObject(p, 0) == WAIT_TIMEOUT && TerminateProcess(p, 9)) {
+        ended.emplace_back(pid, p);
+      } else {
+        CloseHandle(p);
+      }
+    }
+    for (auto& [pid, p] : ended) {
+      Wait(p, 5000);
+      CloseHandle(p);
+      printf("%lu\n", pid);
+    }
+    return 0;
+  }
   if (cmd == "wait-exit" || cmd == "alive" || cmd == "kill") {
     if (!need(1)) return Usage();
     HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,

@@ -1,0 +1,115 @@
+// The message loop that drives the forms: it ends as soon as the last form is
+// gone, whatever closed it and whatever ran after it went.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "common/forms_win.h"
+#include "common/handles_win.h"
+
+namespace pellow {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"PellowLoopTestForm";
+constexpr wchar_t kBoxTitle[] = L"Pellow loop test";
+// Sent or posted to the test form: it destroys itself and, with wParam 1, then
+// shows a message box, the way the exit prompt reports an intrusion after the
+// saver and the prompt have gone.
+constexpr UINT kCloseYourself = WM_APP + 1;
+
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM found) {
+  wchar_t title[64] = {};
+  ::GetWindowTextW(hwnd, title, 64);
+  if (lstrcmpW(title, kBoxTitle) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+// A thread timer: presses OK on this thread's message box once it is open.
+void CALLBACK PressOk(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  ::KillTimer(nullptr, id);
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK TestFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kCloseYourself:
+      ::DestroyWindow(hwnd);
+      if (wp) {
+        ::SetTimer(nullptr, 0, 200, PressOk);
+        ::MessageBoxW(nullptr, L"The last form is gone", kBoxTitle, MB_OK);
+      }
+      return 0;
+    case WM_NCDESTROY:
+      UnregisterForm(hwnd);
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// One thread with one form and the program's message loop.
+struct LoopThread {
+  UniqueHandle ready{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HWND form = nullptr;
+  int result = -1;
+
+  static DWORD WINAPI Run(void* p) {
+    auto* self = static_cast<LoopThread*>(p);
+    self->form = ::CreateWindowExW(0, kFormClass, L"form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+    if (self->form) RegisterForm(self->form);
+    ::SetEvent(self->ready.get());
+    if (self->form) self->result = RunMessageLoop();
+    return 0;
+  }
+};
+
+TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TestFormProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = kFormClass;
+  ::RegisterClassW(&wc);
+
+  struct Case {
+    const char* name;
+    bool sent;      // the close request comes in a message sent from another thread
+    bool then_box;  // a message box follows while no form is left
+  };
+  const Case cases[] = {
+      {"sent from another thread, then a message box", true, true},
+      {"sent from another thread", true, false},
+      {"posted, then a message box", false, true},
+      {"posted", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopThread loop;
+    DWORD tid = 0;
+    UniqueHandle thread(::CreateThread(nullptr, 0, &LoopThread::Run, &loop, 0, &tid));
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(::WaitForSingleObject(loop.ready.get(), 5000), WAIT_OBJECT_0);
+    ASSERT_NE(loop.form, nullptr);
+    if (c.sent) {
+      ::SendMessageW(loop.form, kCloseYourself, c.then_box, 0);
+    } else {
+      ::PostMessageW(loop.form, kCloseYourself, c.then_box, 0);
+    }
+    const DWORD waited = ::WaitForSingleObject(thread.get(), 5000);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the loop went on with no form left";
+    if (waited != WAIT_OBJECT_0) {
+      ::PostThreadMessageW(tid, WM_QUIT, 0, 0);
+      ::WaitForSingleObject(thread.get(), 5000);
+    }
+    EXPECT_EQ(loop.result, 0);
+    EXPECT_EQ(OpenForms(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pellow
