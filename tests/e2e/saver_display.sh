@@ -12,53 +12,17 @@
 # virtual desktop. Stops only what it started.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/saver_lib.bash"
+source "$(dirname "$0")/own_display.bash"
 
-DISP_PREFIX="$PELLOW_BUILD/wineprefix-display"
 MODE_EXE="$PELLOW_BUILD/tools/screenmode.exe"
-disp_xvfb_pid=""
-disp_server=no
 
-cleanup_display() {
-  if [ "$disp_server" == yes ]; then
-    tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true
-    WINEPREFIX="$DISP_PREFIX" wineserver -k >/dev/null 2>&1 || true
-  fi
-  [ -n "$disp_xvfb_pid" ] && kill "$disp_xvfb_pid" >/dev/null 2>&1 || true
-  rm -rf "$WORK"
-}
-trap cleanup_display EXIT
-trap 'exit 130' INT TERM
-
-# --- Our display: as large as the largest resolution used.
-Xvfb -displayfd 5 -screen 0 1440x900x24 -noreset -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
-disp_xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "saver_display: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export WINEPREFIX="$DISP_PREFIX"
-
-# A start-up guard left by an interrupted run would hold every new process of
-# the prefix: empty it while its wineserver is down.
-if [ -f "$WINEPREFIX/system.reg" ]; then
-  sed -i '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]/,/^$/{/^"Talvin"=/d}' \
-    "$WINEPREFIX/system.reg"
-fi
-disp_server=yes
-if [ ! -f "$WINEPREFIX/.pellow-ready" ]; then
-  echo "saver_display: creating the Wine prefix (once)" >&2
-  wineboot -i >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  # Every program of this prefix in the virtual desktop "Pellow".
+# Every program of this prefix in the virtual desktop "Pellow".
+virtual_desktop() {
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Pellow /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Pellow /t REG_SZ /d 1440x900 /f >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.pellow-ready"
-fi
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+}
+# The X display as large as the largest resolution used.
+own_display display 1440x900 virtual_desktop
 
 mode() { wine "$MODE_EXE" "$@" | tr -d '\r'; }
 # The saver window's rectangle: l t r b.
