@@ -46,6 +46,7 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
   // Window coordinates are pixels already: there is no scale mode to set.
 
   auto sprite = std::make_unique<ssSprite>();
+  sprite->impl->surfaces = surfaces_;
   // Drawn on the window's client DC, held by the sprite for its life. Without
   // a window the caller sets DestHDC itself.
   if (Display != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "common/dib_win.h"
@@ -28,6 +29,8 @@ void PaintMasked(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t 
   UniqueBitmap maskBmp(::CreateBitmap(W, H, 1, 1, nullptr));
   UniqueBitmap workBmp(::CreateCompatibleBitmap(DestDC, W, H));
   UniqueBitmap saveBmp(::CreateCompatibleBitmap(DestDC, W, H));
+  // Without any of them there is nothing to draw with: the frame is skipped.
+  if (!srcDC || !invDC || !maskDC || !workDC || !saveDC || !invBmp || !maskBmp || !workBmp || !saveBmp) return;
   SelectGuard srcSel(srcDC.get(), SourceBitmap);
   SelectGuard invSel(invDC.get(), invBmp.get());
   SelectGuard maskSel(maskDC.get(), maskBmp.get());
@@ -116,6 +119,7 @@ void MaskedBlitter::Release() {
   maskDC_.reset();
   dest_ = nullptr;
   source_ = nullptr;
+  refused_ = false;
   back_ = nullptr;
   backW_ = backH_ = 0;
   direct_ = false;
@@ -126,9 +130,9 @@ void MaskedBlitter::Release() {
 }
 
 void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width,
-                            int32_t Height) {
-  if (Ready() && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ && Width == width_ &&
-      Height == height_)
+                            int32_t Height, const SurfaceAllocator& surfaces) {
+  if ((Ready() || refused_) && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ &&
+      Width == width_ && Height == height_)
     return;
   Release();
   dest_ = DestDC;
@@ -137,18 +141,32 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   width_ = Width;
   height_ = Height;
 
+  // Anything refused: nothing is kept, and these arguments are not tried
+  // again (the plain routine draws instead).
+  auto refuse = [&] {
+    Release();
+    dest_ = DestDC;
+    source_ = SourceBitmap;
+    trans_ = TransColor;
+    width_ = Width;
+    height_ = Height;
+    refused_ = true;
+  };
+
   BITMAP bm{};
   ::GetObjectW(SourceBitmap, sizeof bm, &bm);
   const int32_t bw = bm.bmWidth, bh = bm.bmHeight;
 
   // The source is only read: a DC of its own for as long as the masks take.
   UniqueDC srcDC(::CreateCompatibleDC(DestDC));
+  if (!srcDC) return refuse();
   SelectGuard srcSel(srcDC.get(), SourceBitmap);
   ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
 
   // Mask of the whole bitmap: the transparent pixels 1, the others 0.
   maskDC_.reset(::CreateCompatibleDC(DestDC));
-  mask_.reset(::CreateBitmap(bw, bh, 1, 1, nullptr));
+  mask_ = surfaces.MonochromeBitmap(bw, bh);
+  if (!maskDC_ || !mask_) return refuse();
   maskSel_ = SelectGuard(maskDC_.get(), mask_.get());
   const COLORREF oldBack = ::SetBkColor(srcDC.get(), TransColor);
   ::BitBlt(maskDC_.get(), 0, 0, bw, bh, srcDC.get(), 0, 0, SRCCOPY);
@@ -158,14 +176,13 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   // blacked through the inverse mask, as the plain routine does in place.
   {
     UniqueDC invDC(::CreateCompatibleDC(DestDC));
-    UniqueBitmap inv(::CreateBitmap(bw, bh, 1, 1, nullptr));
+    UniqueBitmap inv = surfaces.MonochromeBitmap(bw, bh);
+    spriteDC_.reset(::CreateCompatibleDC(DestDC));
+    sprite_ = surfaces.BitmapLike(bm);
+    if (!invDC || !inv || !spriteDC_ || !sprite_) return refuse();
     SelectGuard invSel(invDC.get(), inv.get());
     ::BitBlt(invDC.get(), 0, 0, bw, bh, maskDC_.get(), 0, 0, NOTSRCCOPY);
 
-    BITMAP copy = bm;
-    copy.bmBits = nullptr;
-    spriteDC_.reset(::CreateCompatibleDC(DestDC));
-    sprite_.reset(::CreateBitmapIndirect(&copy));
     spriteSel_ = SelectGuard(spriteDC_.get(), sprite_.get());
     ::BitBlt(spriteDC_.get(), 0, 0, bw, bh, srcDC.get(), 0, 0, SRCCOPY);
     ::BitBlt(spriteDC_.get(), 0, 0, bw, bh, invDC.get(), 0, 0, SRCAND);
@@ -173,31 +190,29 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
 
   // One frame's work bitmap, like the destination.
   workDC_.reset(::CreateCompatibleDC(DestDC));
-  work_.reset(::CreateCompatibleBitmap(DestDC, Width, Height));
+  work_ = surfaces.CompatibleBitmap(DestDC, Width, Height);
+  if (!workDC_ || !work_) return refuse();
   BITMAP wb{};
   ::GetObjectW(work_.get(), sizeof wb, &wb);
   if (wb.bmBitsPixel == 32 && wb.bmPlanes == 1 && Width > 0 && Height > 0) {
     // Same format, pixels within reach: a 32-bit DIB section instead, and the
     // mask and the blacked copy turned into that format by GDI itself.
     auto toPixels = [&](HDC from, std::vector<uint32_t>& out) {
-      const BITMAPINFO bi = Dib32Info(bw, bh);
-      void* bits = nullptr;
+      uint32_t* bits = nullptr;
       UniqueDC dc(::CreateCompatibleDC(DestDC));
-      UniqueBitmap dib(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+      if (!dc) return false;
+      UniqueBitmap dib = surfaces.Dib32Section(dc.get(), bw, bh, &bits);
       if (bits == nullptr) return false;
       SelectGuard sel(dc.get(), dib.get());
       ::BitBlt(dc.get(), 0, 0, bw, bh, from, 0, 0, SRCCOPY);
       ::GdiFlush();
-      const uint32_t* p = static_cast<const uint32_t*>(bits);
-      out.assign(p, p + static_cast<size_t>(bw) * bh);
-      return true;
+      return surfaces.CopyPixels(bits, static_cast<size_t>(bw) * bh, out);
     };
-    const BITMAPINFO bi = Dib32Info(Width, Height);
-    void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(workDC_.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    uint32_t* bits = nullptr;
+    UniqueBitmap dib = surfaces.Dib32Section(workDC_.get(), Width, Height, &bits);
     if (bits != nullptr && toPixels(maskDC_.get(), maskPixels_) && toPixels(spriteDC_.get(), spritePixels_)) {
       work_ = std::move(dib);
-      workBits_ = static_cast<uint32_t*>(bits);
+      workBits_ = bits;
       bitmapW_ = bw;
       bitmapH_ = bh;
       direct_ = true;
@@ -272,27 +287,27 @@ struct PixelSurface {
   SelectGuard sel;
   uint32_t* bits = nullptr;
 
-  bool Make(HDC like, int32_t w, int32_t h) {
-    BITMAPINFO bi = Dib32Info(w, h);
-    void* p = nullptr;
+  bool Make(HDC like, int32_t w, int32_t h, const SurfaceAllocator& surfaces) {
+    uint32_t* p = nullptr;
     dc.reset(::CreateCompatibleDC(like));
-    bitmap.reset(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &p, nullptr, 0));
-    if (!dc || !bitmap || p == nullptr) return false;
+    if (!dc) return false;
+    bitmap = surfaces.Dib32Section(dc.get(), w, h, &p);
+    if (!bitmap || p == nullptr) return false;
     sel = SelectGuard(dc.get(), bitmap.get());
-    bits = static_cast<uint32_t*>(p);
+    bits = p;
     return true;
   }
 };
 
 // The w x h pixels of `from` as 32-bit pixels of a surface like `like`, the way
 // GDI converts them when it blits one onto the other.
-bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>& out) {
+bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>& out,
+                const SurfaceAllocator& surfaces) {
   PixelSurface s;
-  if (w <= 0 || h <= 0 || !s.Make(like, w, h)) return false;
+  if (w <= 0 || h <= 0 || !s.Make(like, w, h, surfaces)) return false;
   ::BitBlt(s.dc.get(), 0, 0, w, h, from, 0, 0, SRCCOPY);
   ::GdiFlush();
-  out.assign(s.bits, s.bits + static_cast<size_t>(w) * h);
-  return true;
+  return surfaces.CopyPixels(s.bits, static_cast<size_t>(w) * h, out);
 }
 
 // Does a bitmap made for `dc` have 32-bit pixels?
@@ -321,8 +336,10 @@ class SpriteCanvas {
  public:
   // The canvas of the window (or memory DC) that `dest` draws on: the one
   // already made, or a new one. Null when the destination has no 32-bit
-  // pixels or no known size.
-  static std::shared_ptr<SpriteCanvas> For(HDC dest) {
+  // pixels or no known size, or when its copy was refused (`refused` is then
+  // true).
+  static std::shared_ptr<SpriteCanvas> For(HDC dest, const SurfaceAllocator& surfaces, bool& refused) {
+    refused = false;
     Canvases& cs = TheCanvases();
     HWND window = ::WindowFromDC(dest);
     std::erase_if(cs.all, [](const std::weak_ptr<SpriteCanvas>& w) { return w.expired(); });
@@ -340,8 +357,11 @@ class SpriteCanvas {
       SurfaceSize(dest, width, height);
     }
     if (width <= 0 || height <= 0 || !HasPixels32(dest)) return nullptr;
-    auto c = std::shared_ptr<SpriteCanvas>(new SpriteCanvas);
-    if (!c->shadow_.Make(dest, width, height)) return nullptr;
+    std::shared_ptr<SpriteCanvas> c(new (std::nothrow) SpriteCanvas);
+    if (!c || !c->shadow_.Make(dest, width, height, surfaces)) {
+      refused = true;
+      return nullptr;
+    }
     c->window_ = window;
     c->dc_ = dest;
     c->width_ = width;
@@ -351,18 +371,18 @@ class SpriteCanvas {
   }
 
   // The pixels of the memory DC `back`, read at the first call; null when it
-  // is no memory DC.
-  const ConstPixelPlane* Background(HDC back) {
+  // is no memory DC or there was no room for them (not asked for again).
+  const ConstPixelPlane* Background(HDC back, const SurfaceAllocator& surfaces) {
     for (const auto& b : backgrounds_)
-      if (b->dc == back) return &b->plane;
+      if (b->dc == back) return b->plane.px != nullptr ? &b->plane : nullptr;
     int32_t w = 0, h = 0;
     SurfaceSize(back, w, h);
+    if (w <= 0 || h <= 0) return nullptr;
     auto b = std::make_unique<Backdrop>();
-    if (w <= 0 || h <= 0 || !ReadPixels(dc_, back, w, h, b->px)) return nullptr;
     b->dc = back;
-    b->plane = ConstPixelPlane{b->px.data(), w, h};
+    if (ReadPixels(dc_, back, w, h, b->px, surfaces)) b->plane = ConstPixelPlane{b->px.data(), w, h};
     backgrounds_.push_back(std::move(b));
-    return &backgrounds_.back()->plane;
+    return Background(back, surfaces);
   }
 
   PixelPlane Pixels() { return PixelPlane{shadow_.bits, width_, height_}; }
@@ -467,7 +487,22 @@ class SpriteCanvas {
 
 CompositedSprite::~CompositedSprite() = default;
 
-bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor) {
+void CompositedSprite::Reset() {
+  canvas_.reset();
+  dest_ = back_ = nullptr;
+  source_ = nullptr;
+  trans_ = 0;
+  usable_ = refused_ = false;
+  background_ = nullptr;
+  mask_.clear();
+  colour_.clear();
+  bitmapW_ = bitmapH_ = 0;
+}
+
+bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
+                               const SurfaceAllocator& surfaces) {
+  // The destination's copy refused: the other ways draw until Reset.
+  if (refused_) return false;
   if (DestDC == dest_ && BackDC == back_ && SourceBitmap == source_ && TransColor == trans_ && canvas_)
     return usable_;
   if (canvas_ != nullptr && DestDC != dest_) canvas_->Send();
@@ -481,9 +516,9 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
   mask_.clear();
   colour_.clear();
 
-  canvas_ = SpriteCanvas::For(DestDC);
+  canvas_ = SpriteCanvas::For(DestDC, surfaces, refused_);
   if (!canvas_) return false;
-  background_ = BackDC != nullptr ? canvas_->Background(BackDC) : nullptr;
+  background_ = BackDC != nullptr ? canvas_->Background(BackDC, surfaces) : nullptr;
 
   BITMAP bm{};
   if (::GetObjectW(SourceBitmap, sizeof bm, &bm) == 0) return false;
@@ -497,11 +532,10 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
   UniqueDC maskDC(::CreateCompatibleDC(DestDC));
   UniqueDC invDC(::CreateCompatibleDC(DestDC));
   UniqueDC colourDC(::CreateCompatibleDC(DestDC));
-  UniqueBitmap mask(::CreateBitmap(bitmapW_, bitmapH_, 1, 1, nullptr));
-  UniqueBitmap inv(::CreateBitmap(bitmapW_, bitmapH_, 1, 1, nullptr));
-  BITMAP copy = bm;
-  copy.bmBits = nullptr;
-  UniqueBitmap colour(::CreateBitmapIndirect(&copy));
+  UniqueBitmap mask = surfaces.MonochromeBitmap(bitmapW_, bitmapH_);
+  UniqueBitmap inv = surfaces.MonochromeBitmap(bitmapW_, bitmapH_);
+  UniqueBitmap colour = surfaces.BitmapLike(bm);
+  if (!srcDC || !maskDC || !invDC || !colourDC || !mask || !inv || !colour) return false;
   SelectGuard srcSel(srcDC.get(), SourceBitmap);
   SelectGuard maskSel(maskDC.get(), mask.get());
   SelectGuard invSel(invDC.get(), inv.get());
@@ -515,14 +549,14 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
   ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, srcDC.get(), 0, 0, SRCCOPY);
   ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, invDC.get(), 0, 0, SRCAND);
 
-  usable_ = ReadPixels(DestDC, maskDC.get(), bitmapW_, bitmapH_, mask_) &&
-            ReadPixels(DestDC, colourDC.get(), bitmapW_, bitmapH_, colour_);
+  usable_ = ReadPixels(DestDC, maskDC.get(), bitmapW_, bitmapH_, mask_, surfaces) &&
+            ReadPixels(DestDC, colourDC.get(), bitmapW_, bitmapH_, colour_, surfaces);
   return usable_;
 }
 
 bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
-                            const SpriteFrame& f) {
-  const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor);
+                            const SpriteFrame& f, const SurfaceAllocator& surfaces) {
+  const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor, surfaces);
   const bool needsBackground = !f.tracers && !f.blank;
   const bool fits = f.width > 0 && f.height > 0 && f.srcX >= 0 && f.srcY >= 0 &&
                     int64_t{f.srcX} + f.width <= bitmapW_ && int64_t{f.srcY} + f.height <= bitmapH_;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "engine/compositor.h"
 
@@ -54,7 +55,10 @@ class MaskedBlitter {
 
   // Makes (or remakes, when any argument changed since the last call) the
   // masks of SourceBitmap and a frame of Width x Height compatible with DestDC.
-  void Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width, int32_t Height);
+  // When a bitmap is refused nothing is kept (Ready() is false) and the same
+  // arguments are not tried again.
+  void Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width, int32_t Height,
+               const SurfaceAllocator& surfaces = SystemSurfaces());
 
   // Draws the frame at (SourceX, SourceY) to (DestX, DestY) of the DC given to
   // Prepare, the transparent pixels showing BackDC (null: the destination
@@ -71,6 +75,7 @@ class MaskedBlitter {
   HBITMAP source_ = nullptr;
   COLORREF trans_ = 0;
   int32_t width_ = 0, height_ = 0;
+  bool refused_ = false;  // a bitmap for these arguments was refused
 
   // The background surface last painted from, and its size when it is a
   // memory DC (0 x 0 when unknown): a frame that reaches past it needs its
@@ -108,17 +113,25 @@ class CompositedSprite {
   // BackDC, as the masked blit and the strip copies would. Inside a
   // SpriteBatch the pixels reach DestDC when the batch ends; otherwise at once.
   // False when this destination, background or frame cannot be drawn this way
-  // (another way must draw it then; anything pending has been sent first).
-  bool Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SpriteFrame& f);
+  // (another way must draw it then; anything pending has been sent first),
+  // also when a surface it needs was refused: it is then not asked for again
+  // until Reset.
+  bool Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SpriteFrame& f,
+            const SurfaceAllocator& surfaces = SystemSurfaces());
+
+  // Forgets the destination and the background (they changed size): the next
+  // Draw makes everything again.
+  void Reset();
 
  private:
-  bool Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor);
+  bool Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SurfaceAllocator& surfaces);
 
   std::shared_ptr<SpriteCanvas> canvas_;
   HDC dest_ = nullptr, back_ = nullptr;
   HBITMAP source_ = nullptr;
   COLORREF trans_ = 0;
   bool usable_ = false;
+  bool refused_ = false;  // the destination's copy was refused
   const ConstPixelPlane* background_ = nullptr;  // owned by the canvas
   std::vector<uint32_t> mask_, colour_;
   int32_t bitmapW_ = 0, bitmapH_ = 0;

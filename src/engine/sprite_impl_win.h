@@ -22,6 +22,8 @@ struct ssSprite::Impl {
   MaskedBlitter blitter;
   // The masks as pixels and the shared canvas of the drawing in memory.
   CompositedSprite composited;
+  // Where the surfaces of the two above come from.
+  const SurfaceAllocator* surfaces = &SystemSurfaces();
 };
 
 }  // namespace pellow

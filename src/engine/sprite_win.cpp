@@ -24,6 +24,11 @@ bool ssSprite::ResolveCollision() { return pellow::ResolveCollision(Sprites, *th
 
 void ssSprite::UpdatePosition() { pellow::UpdatePosition(*this); }
 
+void ssSprite::SurfacesChanged() {
+  impl->blitter.Release();
+  impl->composited.Reset();
+}
+
 void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
   const FrameOrigin src = FrameOriginOf(bmpIdx, xUnits, yUnits, SprtW, SprtH);
   auto advance = [&] {
@@ -32,19 +37,32 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
     bmpIdx = NextFrame(bmpIdx, idxMin, idxMax);
   };
 
+  // Without its own bitmap (refused) there is nothing to draw.
+  if (hBitmap == nullptr) {
+    advance();
+    return;
+  }
+  // On the blank background the window shows black, not the snapshot; so it
+  // does when there is no snapshot (refused on a huge desktop).
+  const bool blank = Settings.Blank || hDisplayBack == nullptr;
+  const SurfaceAllocator& surfaces = *impl->surfaces;
+
   // The saver's way: the same pixels worked out in memory, sent to the window
-  // with the rest of the tick. Where that cannot be, the prepared blits.
+  // with the rest of the tick. Where that cannot be, the prepared blits, and
+  // where their masks were refused, the plain routine.
   if (SpriteDrawPath == DrawPath::Fast) {
-    const SpriteFrame frame{impl->PrevX, impl->PrevY, PosX,     PosY,    uWidth,
-                            uHeight,     src.SrcX,    src.SrcY, TRACERS, Settings.Blank};
-    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame)) {
+    const SpriteFrame frame{impl->PrevX, impl->PrevY, PosX, PosY, uWidth, uHeight, src.SrcX, src.SrcY, TRACERS, blank};
+    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame, surfaces)) {
       advance();
       return;
     }
   }
 
-  const bool fast = SpriteDrawPath != DrawPath::Literal;
-  if (fast) impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight);
+  bool fast = SpriteDrawPath != DrawPath::Literal;
+  if (fast) {
+    impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight, surfaces);
+    fast = impl->blitter.Ready();
+  }
 
   // The frame at (PosX, PosY), its transparent pixels showing `back` (null:
   // what the window shows there) or black.
@@ -63,9 +81,7 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
     // ones through its transparent pixels.
     paint(nullptr, false);
   } else {
-    // On the blank background the window shows black, not the snapshot: the
-    // frame goes over black and the strips are restored in black.
-    const bool blank = Settings.Blank;
+    // Over black, the strips are restored in black too.
     const UncoveredStrips strips = ComputeStrips(impl->PrevX, impl->PrevY, PosX, PosY, uWidth, uHeight);
     paint(blank ? nullptr : hDisplayBack, blank);
     if (PosX != impl->PrevX || PosY != impl->PrevY) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/desktop_win.h"
+
 namespace pellow {
 
 class ssSprite {
@@ -31,6 +33,9 @@ class ssSprite {
   bool ResolveCollision();
   // One step of motion with the bounce off [0, BdrX] x [0, BdrY].
   void UpdatePosition();
+  // The window or the background surface changed (new size, new snapshot):
+  // what the sprite made to draw on them is made again at its next frame.
+  void SurfacesChanged();
 
   int32_t Index = 0;
   int32_t idxMin = 0, idxMax = 0;
@@ -60,12 +65,19 @@ inline std::vector<std::unique_ptr<ssSprite>> Sprites;
 
 class ssEngine {
  public:
+  // The sprites it makes draw with surfaces from `surfaces` (which must outlive
+  // them).
+  explicit ssEngine(const SurfaceAllocator& surfaces = SystemSurfaces()) : surfaces_(&surfaces) {}
+
   // A new sprite of logo ResID scaled by ScaleW x ScaleH (a 0 factor becomes
   // 1.0, in the caller's variable too) and by the ratio of the saver's area to
   // the screen.
   std::unique_ptr<ssSprite> CreateSprite(HWND Display, HDC hDisplay, int32_t ResID, COLORREF MaskCol,
                                          int32_t picCount, int32_t xUnits, int32_t yUnits, float& ScaleW,
                                          float& ScaleH, int32_t Idx);
+
+ private:
+  const SurfaceAllocator* surfaces_;
 };
 
 // Releases the cached logo picture (at the end of the run).

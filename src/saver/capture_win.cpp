@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
-#include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "engine/rounding.h"
 
@@ -27,25 +27,17 @@ std::vector<std::unique_ptr<Snapshot>>& Snapshots() {
   return snapshots;
 }
 
-}  // namespace
-
-void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
-  ReleaseSnapshot(dc);  // a second capture into the same variable replaces the first
-
-  // The screen DC, read from the top-left corner of the whole desktop: with
-  // several monitors the virtual screen, which starts left of or above the
-  // primary monitor when one of them lies there.
-  WindowDC desktopDC(nullptr, ::GetDC(nullptr));
-  const RECT desk = DesktopArea();
-
+// A snapshot of the desktop `desk` read from the screen DC, scaled to rect; null
+// when its bitmap or DC is refused.
+std::unique_ptr<Snapshot> Take(HDC screen, const Rect32& rect, const RECT& desk, const SurfaceAllocator& surfaces) {
   const int32_t w = rect.right - rect.left + 1;
   const int32_t h = rect.bottom - rect.top + 1;
 
-  auto snap = std::make_unique<Snapshot>();
-  snap->bitmap.reset(::CreateCompatibleBitmap(desktopDC.get(), w, h));
-  info = BITMAP{};
-  ::GetObjectA(snap->bitmap.get(), sizeof info, &info);
-  snap->dc.reset(::CreateCompatibleDC(desktopDC.get()));
+  std::unique_ptr<Snapshot> snap(new (std::nothrow) Snapshot);
+  if (!snap) return nullptr;
+  snap->bitmap = surfaces.CompatibleBitmap(screen, w, h);
+  snap->dc.reset(::CreateCompatibleDC(screen));
+  if (!snap->bitmap || !snap->dc) return nullptr;
   snap->selected = SelectGuard(snap->dc.get(), snap->bitmap.get());
 
   // The whole desktop is taken as (right - left + 1) x (bottom - top + 1)
@@ -58,10 +50,65 @@ void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
   const int32_t dw = desk.right - desk.left, dh = desk.bottom - desk.top;
   const int32_t toW = Nearest(static_cast<double>(w) * dw / (dw + 1));
   const int32_t toH = Nearest(static_cast<double>(h) * dh / (dh + 1));
-  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, desktopDC.get(), desk.left, desk.top, dw, dh, SRCCOPY);
+  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, screen, desk.left, desk.top, dw, dh, SRCCOPY);
+  return snap;
+}
 
-  dc = snap->dc.get();
-  Snapshots().push_back(std::move(snap));
+// Keeps `snap` as the snapshot named by dc, or, when there is none, leaves
+// no snapshot at all.
+void Keep(std::unique_ptr<Snapshot> snap, HDC& dc, BITMAP& info) {
+  info = BITMAP{};
+  dc = nullptr;
+  if (!snap) return;
+  ::GetObjectA(snap->bitmap.get(), sizeof info, &info);
+  try {
+    Snapshots().push_back(std::move(snap));
+  } catch (const std::bad_alloc&) {
+    info = BITMAP{};
+    return;
+  }
+  dc = Snapshots().back()->dc.get();
+}
+
+}  // namespace
+
+void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
+  CaptureDesktop(dc, info, rect, DesktopArea(), SystemSurfaces());
+}
+
+void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect, const RECT& desk,
+                    const SurfaceAllocator& surfaces) {
+  ReleaseSnapshot(dc);  // a second capture into the same variable replaces the first
+  // The screen DC, read from the top-left corner of the whole desktop: with
+  // several monitors the virtual screen, which starts left of or above the
+  // primary monitor when one of them lies there.
+  WindowDC screen(nullptr, ::GetDC(nullptr));
+  Keep(Take(screen.get(), rect, desk, surfaces), dc, info);
+}
+
+void ExtendSnapshot(HDC& dc, BITMAP& info, POINT origin, const RECT& desk, const RECT& covered,
+                    const SurfaceAllocator& surfaces) {
+  // Without a snapshot the window shows black: a new one would only hold the
+  // saver itself where it was. The saver goes on over black.
+  if (dc == nullptr) return;
+  const Rect32 rect{0, 0, desk.right - desk.left, desk.bottom - desk.top};
+  std::unique_ptr<Snapshot> snap;
+  {
+    WindowDC screen(nullptr, ::GetDC(nullptr));
+    snap = Take(screen.get(), rect, desk, surfaces);
+  }
+  if (snap) {
+    // Where the window is, the screen shows the saver itself: the old
+    // snapshot holds the desktop that lies there (its last column and row
+    // are not the screen's).
+    const RECT old{origin.x, origin.y, origin.x + info.bmWidth - 1, origin.y + info.bmHeight - 1};
+    RECT keep{};
+    if (::IntersectRect(&keep, &old, &covered))
+      ::BitBlt(snap->dc.get(), keep.left - desk.left, keep.top - desk.top, keep.right - keep.left,
+               keep.bottom - keep.top, dc, keep.left - origin.x, keep.top - origin.y, SRCCOPY);
+  }
+  ReleaseSnapshot(dc);
+  Keep(std::move(snap), dc, info);
 }
 
 void PaintSnapshot(HDC dc, const BITMAP& info, HWND window) {

@@ -52,11 +52,16 @@ float SizeFactor(const SettingsRecord& s, const Draw& rnd) {
   return static_cast<float>(s.SpriteSize) / 100.0f;
 }
 
+SpriteBorders BordersOf(int32_t uWidth, int32_t uHeight, int32_t right, int32_t bottom) {
+  return SpriteBorders{right - Nearest(uWidth * 0.8), bottom - Nearest(uHeight * 0.8)};
+}
+
 SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_t uHeight, int32_t right,
                     int32_t bottom, const Draw& rnd) {
   SpriteStart st;
-  st.BdrX = right - Nearest(uWidth * 0.8);
-  st.BdrY = bottom - Nearest(uHeight * 0.8);
+  const SpriteBorders b = BordersOf(uWidth, uHeight, right, bottom);
+  st.BdrX = b.BdrX;
+  st.BdrY = b.BdrY;
   if (s.SpeedRandom) {
     const float dx = (rnd() * 20.0f + 1.0f) * scale;
     st.Dx = Nearest(dx);

@@ -75,6 +75,15 @@ struct SpriteStart {
   bool operator==(const SpriteStart&) const = default;
 };
 
+// The largest X and Y of a sprite of uWidth × uHeight pixels in an area whose
+// right and bottom edges are right and bottom: it may run 20 % of its size
+// past them before it bounces back.
+struct SpriteBorders {
+  int32_t BdrX = 0, BdrY = 0;
+  bool operator==(const SpriteBorders&) const = default;
+};
+SpriteBorders BordersOf(int32_t uWidth, int32_t uHeight, int32_t right, int32_t bottom);
+
 // The start of a sprite of uWidth × uHeight pixels and size factor scale in
 // an area whose right and bottom edges are right and bottom. Draws, in this
 // order: Dx and Dy (SpeedRandom only), then X, then Y.

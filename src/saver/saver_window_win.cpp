@@ -5,6 +5,8 @@
 
 #include <windowsx.h>
 
+#include <new>
+
 #include "common/forms_win.h"
 #include "engine/paint_win.h"
 #include "engine/random.h"
@@ -34,8 +36,10 @@ class SaverForm {
   HWND hwnd() const { return hwnd_; }
 
  private:
-  void OnLoad();
+  void OnLoad(const CREATESTRUCTW* cs);
   void OnTimer();
+  void OnDisplayChange();
+  void OnPlaced();
   void OnPaint();
   LRESULT OnEraseBackground(WPARAM wp, LPARAM lp);
   void OnInput();
@@ -45,6 +49,8 @@ class SaverForm {
   void OnUnload();
 
   HWND hwnd_;
+  SaverDisplay display_;
+  POINT snapshotOrigin_{};  // where on the screen the snapshot was read from
   MouseMoveFilter move_;
   TickPacer pacer_;
   LARGE_INTEGER last_tick_{};
@@ -83,8 +89,15 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
       g_saver = this;
       RegisterForm(hwnd_);
-      OnLoad();
+      OnLoad(reinterpret_cast<const CREATESTRUCTW*>(lp));
       return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+      OnDisplayChange();
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      OnPlaced();
+      break;  // the default sends WM_SIZE and WM_MOVE
     case WM_TIMER:
       if (wp == ssTimer) OnTimer();
       if (wp == kHostWatchTimer && !::IsWindow(PreviewParent)) UnloadSaverWindow();
@@ -135,11 +148,16 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-void SaverForm::OnLoad() {
-  CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect);
+void SaverForm::OnLoad(const CREATESTRUCTW* cs) {
+  if (cs != nullptr && cs->lpCreateParams != nullptr) display_ = *static_cast<const SaverDisplay*>(cs->lpCreateParams);
+  // Refused on a huge desktop, the snapshot is missing and the saver draws
+  // over black.
+  const RECT desk = display_.desktopArea();
+  snapshotOrigin_ = {desk.left, desk.top};
+  CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect, desk, *display_.surfaces);
   LoadSettings();
   {
-    ssEngine engine;
+    ssEngine engine(*display_.surfaces);
     Sprites.clear();
     Sprites.resize(static_cast<size_t>(Settings.SpriteCount > 0 ? Settings.SpriteCount : 0));
     for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
@@ -181,11 +199,61 @@ void SaverForm::OnTimer() {
                                 : pacer_.Period();
   last_tick_ = now;
   const int steps = pacer_.Steps(elapsed_ms);
-  for (int n = 0; n < steps; ++n) {
-    const SpriteBatch tick;  // the tick's drawing reaches the window when it ends
-    for (const auto& sprite : Sprites)
-      if (sprite) sprite->AutoMove();
+  try {
+    for (int n = 0; n < steps; ++n) {
+      const SpriteBatch tick;  // the tick's drawing reaches the window when it ends
+      for (const auto& sprite : Sprites)
+        if (sprite) sprite->AutoMove();
+    }
+  } catch (const std::bad_alloc&) {
+    // Out of memory in the middle of a tick: the tick is dropped, the saver
+    // goes on (and stays protected) rather than the process ending.
   }
+}
+
+// The desktop changed (a monitor added or removed, another resolution or
+// orientation, another scale): the full-screen saver covers the new desktop
+// at once, its snapshot extended to it, every sprite's borders set for the
+// new size (one left outside comes back in by the usual bounce), and goes on
+// running. The preview follows its host, not the screen.
+void SaverForm::OnDisplayChange() {
+  if (RunMode != kRunModeFullScreen) return;
+  const RECT desk = display_.desktopArea();
+  const int32_t w = desk.right - desk.left, h = desk.bottom - desk.top;
+  if (w <= 0 || h <= 0) return;
+  RECT covered{};
+  ::GetWindowRect(hwnd_, &covered);
+  if (::EqualRect(&covered, &desk) && ScreenRect.left == 0 && ScreenRect.top == 0 && ScreenRect.right == w &&
+      ScreenRect.bottom == h)
+    return;
+
+  ExtendSnapshot(SnapshotDC, SnapshotInfo, snapshotOrigin_, desk, covered, *display_.surfaces);
+  snapshotOrigin_ = {desk.left, desk.top};
+  ScreenRect = {0, 0, w, h};
+  ::SetWindowPos(hwnd_, nullptr, desk.left, desk.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& sprite : Sprites) {
+    if (!sprite) continue;
+    sprite->SurfacesChanged();
+    sprite->hDisplayBack = SnapshotDC;
+    sprite->ScreenW = w;
+    sprite->ScreenH = h;
+    const SpriteBorders b = BordersOf(sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom);
+    sprite->BdrX = b.BdrX;
+    sprite->BdrY = b.BdrY;
+  }
+  // The window moved under the pointer: the next move only records where it is.
+  move_.Reset();
+  ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// Something placed the shown full-screen saver elsewhere than over the whole
+// desktop: it covers it again.
+void SaverForm::OnPlaced() {
+  if (RunMode != kRunModeFullScreen || !::IsWindowVisible(hwnd_) || ::IsIconic(hwnd_)) return;
+  const RECT desk = display_.desktopArea();
+  RECT now{};
+  ::GetWindowRect(hwnd_, &now);
+  if (!::EqualRect(&now, &desk)) OnDisplayChange();
 }
 
 void SaverForm::OnPaint() {
@@ -266,12 +334,12 @@ void SaverForm::OnUnload() {
 
 }  // namespace
 
-HWND LoadSaverWindow() {
+HWND LoadSaverWindow(const SaverDisplay& display) {
   if (g_saver) return g_saver->hwnd();
   RegisterSaverClass();
   HWND hwnd = ::CreateWindowExW(0, kClassName, L"Pellow - Screen Saver", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
                                 ScreenRect.right - ScreenRect.left, ScreenRect.bottom - ScreenRect.top, nullptr,
-                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                                nullptr, ::GetModuleHandleW(nullptr), const_cast<SaverDisplay*>(&display));
   return hwnd;
 }
 

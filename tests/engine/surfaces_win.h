@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/desktop_win.h"
 #include "common/dib_win.h"
 #include "common/handles_win.h"
 #include "engine/paint_win.h"
@@ -61,6 +62,40 @@ class Surface {
   UniqueBitmap bitmap_;
   SelectGuard selected_;
   uint32_t* bits_ = nullptr;
+};
+
+// Refuses every surface of more than `limit` pixels (and every pixel copy
+// that large), and counts what it refused.
+class Refusing : public SurfaceAllocator {
+ public:
+  explicit Refusing(int64_t limit) : limit_(limit) {}
+  UniqueBitmap CompatibleBitmap(HDC dc, int32_t w, int32_t h) const override {
+    return Allowed(int64_t{w} * h) ? SurfaceAllocator::CompatibleBitmap(dc, w, h) : UniqueBitmap();
+  }
+  UniqueBitmap MonochromeBitmap(int32_t w, int32_t h) const override {
+    return Allowed(int64_t{w} * h) ? SurfaceAllocator::MonochromeBitmap(w, h) : UniqueBitmap();
+  }
+  UniqueBitmap BitmapLike(const BITMAP& bm) const override {
+    return Allowed(int64_t{bm.bmWidth} * bm.bmHeight) ? SurfaceAllocator::BitmapLike(bm) : UniqueBitmap();
+  }
+  UniqueBitmap Dib32Section(HDC dc, int32_t w, int32_t h, uint32_t** bits) const override {
+    *bits = nullptr;
+    return Allowed(int64_t{w} * h) ? SurfaceAllocator::Dib32Section(dc, w, h, bits) : UniqueBitmap();
+  }
+  bool CopyPixels(const uint32_t* from, size_t n, std::vector<uint32_t>& out) const override {
+    if (Allowed(static_cast<int64_t>(n))) return SurfaceAllocator::CopyPixels(from, n, out);
+    out.clear();
+    return false;
+  }
+  mutable int refused = 0;
+
+ private:
+  bool Allowed(int64_t pixels) const {
+    if (pixels <= limit_) return true;
+    ++refused;
+    return false;
+  }
+  int64_t limit_;
 };
 
 // A background no sprite colour is likely to match at any given pixel.

@@ -120,13 +120,14 @@ class SaverTest : public ::testing::Test {
   }
 
   // pump: let the window paint and the animation start before returning.
-  HWND LoadFullScreen(const SettingsRecord& s, bool pump = true) {
+  // display: where the saver reads the desktop's area and gets its surfaces.
+  HWND LoadFullScreen(const SettingsRecord& s, bool pump = true, const SaverDisplay& display = {}) {
     Settings = s;
     SaveSettings();
     RunMode = kRunModeFullScreen;
-    const RECT desk = DesktopArea();
+    const RECT desk = display.desktopArea();
     ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
-    HWND w = LoadSaverWindow();
+    HWND w = LoadSaverWindow(display);
     if (w) ::SetWindowPos(w, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
     if (pump) Pump();
     return w;
