@@ -30,7 +30,7 @@ set(PELLOW_SYSTEM_LIBS user32 gdi32 advapi32 shell32 comctl32)
 add_library(pellow_win STATIC ${PELLOW_WIN_SOURCES})
 target_link_libraries(pellow_win PUBLIC pellow_core ${PELLOW_SYSTEM_LIBS})
 
-add_executable(Pellow WIN32 ${CMAKE_SOURCE_DIR}/src/startup/entry_win.cpp $<TARGET_OBJECTS:pellow_rc>)
+add_executable(Pellow WIN32 ${CMAKE_SOURCE_DIR}/src/app/entry_win.cpp $<TARGET_OBJECTS:pellow_rc>)
 target_link_libraries(Pellow PRIVATE pellow_win)
 target_link_options(Pellow PRIVATE -municode)
 set_target_properties(Pellow PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -8,7 +8,7 @@
 #include "engine/sprite_impl_win.h"
 #include "engine/sprite_win.h"
 
-#include "startup/globals.h"
+#include "store/globals.h"
 
 namespace pellow {
 namespace {

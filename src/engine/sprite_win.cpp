@@ -5,7 +5,7 @@
 #include "engine/paint_win.h"
 #include "engine/sprite_impl_win.h"
 #include "engine/strips.h"
-#include "startup/globals.h"
+#include "store/globals.h"
 
 namespace pellow {
 

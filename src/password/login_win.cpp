@@ -8,9 +8,9 @@
 #include "common/forms_win.h"
 #include "common/handles_win.h"
 #include "common/text_win.h"
-#include "password/guard_win.h"
+#include "store/guard_win.h"
 #include "saver/saver_window_win.h"
-#include "startup/globals.h"
+#include "store/globals.h"
 
 namespace pellow {
 namespace {

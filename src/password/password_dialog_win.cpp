@@ -6,11 +6,11 @@
 #include "common/control_table_win.h"
 #include "common/forms_win.h"
 #include "common/text_win.h"
-#include "setup/about_box_win.h"
+#include "common/about_box_win.h"
 #include "setup/settings_dialog_win.h"
-#include "startup/globals.h"
-#include "startup/settings.h"
-#include "startup/settings_store_win.h"
+#include "store/globals.h"
+#include "store/settings.h"
+#include "store/settings_store_win.h"
 
 namespace pellow {
 namespace {

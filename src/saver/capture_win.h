@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "common/desktop_win.h"
-#include "startup/globals.h"
+#include "store/globals.h"
 
 namespace pellow {
 

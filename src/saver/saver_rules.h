@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "startup/settings.h"
+#include "store/settings.h"
 
 namespace pellow {
 

@@ -15,9 +15,9 @@
 #include "resources/resource_ids.h"
 #include "saver/capture_win.h"
 #include "saver/saver_rules.h"
-#include "startup/globals.h"
-#include "startup/settings_store_win.h"
-#include "startup/startup_win.h"
+#include "store/globals.h"
+#include "store/settings_store_win.h"
+#include "app/startup_win.h"
 
 namespace pellow {
 namespace {

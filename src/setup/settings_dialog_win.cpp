@@ -9,11 +9,11 @@
 #include "common/text_win.h"
 #include "password/password_dialog_win.h"
 #include "resources/resource_ids.h"
-#include "setup/about_box_win.h"
-#include "startup/globals.h"
-#include "startup/numbers.h"
-#include "startup/settings.h"
-#include "startup/settings_store_win.h"
+#include "common/about_box_win.h"
+#include "store/globals.h"
+#include "store/numbers.h"
+#include "store/settings.h"
+#include "store/settings_store_win.h"
 
 namespace pellow {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/random.h"
 #include "engine/rounding.h"
 #include "engine/sprite_win.h"
-#include "startup/globals.h"
+#include "store/globals.h"
 
 namespace pellow::test {
 

@@ -4,7 +4,7 @@
 // requests a protected saver turns into the prompt.
 #include "saver/saver_harness_win.h"
 #include "setup/layout_testing_win.h"
-#include "startup/registry_win.h"
+#include "store/registry_win.h"
 
 namespace pellow::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "common/control_table_win.h"
 #include "common/forms_win.h"
 #include "common/text_win.h"
-#include "startup/settings.h"
+#include "store/settings.h"
 
 namespace pellow::testing {
 

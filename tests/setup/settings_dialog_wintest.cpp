@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "password/encoding.h"
-#include "setup/about_box_win.h"
+#include "store/encoding.h"
+#include "common/about_box_win.h"
 #include "setup/dialog_testing_win.h"
 #include "setup/layout_testing_win.h"
 #include "setup/settings_dialog_win.h"
-#include "startup/globals.h"
-#include "startup/settings_store_win.h"
+#include "store/globals.h"
+#include "store/settings_store_win.h"
 
 namespace pellow {
 namespace {

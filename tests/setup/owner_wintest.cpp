@@ -10,8 +10,8 @@
 #include "common/handles_win.h"
 #include "password/password_dialog_win.h"
 #include "setup/settings_dialog_win.h"
-#include "startup/globals.h"
-#include "startup/startup_win.h"
+#include "store/globals.h"
+#include "app/startup_win.h"
 
 namespace pellow {
 namespace {

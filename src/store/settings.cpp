@@ -1,11 +1,11 @@
-#include "startup/settings.h"
+#include "store/settings.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "common/text.h"
-#include "password/encoding.h"
-#include "startup/numbers.h"
+#include "store/encoding.h"
+#include "store/numbers.h"
 
 namespace pellow {
 

@@ -1,4 +1,5 @@
-#include "startup/command_line.h"
+#include "app/command_line.h"
+#include "store/guard_command.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/settings.h"
+#include "store/settings.h"
 
 namespace pellow {
 

@@ -1,4 +1,4 @@
-#include "startup/registry_win.h"
+#include "store/registry_win.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,9 +4,9 @@
 
 #include "common/forms_win.h"
 #include "common/text_win.h"
-#include "startup/command_line.h"
-#include "startup/registry_win.h"
-#include "startup/startup_win.h"
+#include "app/command_line.h"
+#include "store/registry_win.h"
+#include "app/startup_win.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};

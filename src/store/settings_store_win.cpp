@@ -1,7 +1,7 @@
-#include "startup/settings_store_win.h"
+#include "store/settings_store_win.h"
 
-#include "startup/globals.h"
-#include "startup/registry_win.h"
+#include "store/globals.h"
+#include "store/registry_win.h"
 
 namespace pellow {
 

@@ -1,4 +1,4 @@
-#include "password/encoding.h"
+#include "store/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup/about_box_win.h"
+#include "common/about_box_win.h"
 
 #include <shellapi.h>
 

@@ -40,12 +40,4 @@ namespace pellow {
 // name. Paths compare without regard to the case of ASCII letters.
 std::string_view ArgumentsOf(std::string_view full_command_line, std::string_view program_path = {});
 
-// The command that starts the saver again at the next start-up: in quotes, the
-// program's folder, exactly one "\" and the program's name with ".scr".
-std::string GuardCommand(std::string_view folder, std::string_view program_name);
-
-// The same from the program's full path: its folder and its file name without
-// the extension.
-std::string GuardCommandFor(std::string_view program_path);
-
 }  // namespace pellow

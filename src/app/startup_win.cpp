@@ -1,4 +1,4 @@
-#include "startup/startup_win.h"
+#include "app/startup_win.h"
 
 #include <string>
 
@@ -6,14 +6,14 @@
 #include "common/handles_win.h"
 #include "common/text.h"
 #include "common/text_win.h"
-#include "password/guard_win.h"
+#include "store/guard_win.h"
 #include "password/password_dialog_win.h"
 #include "saver/saver_window_win.h"
 #include "setup/settings_dialog_win.h"
-#include "startup/command_line.h"
-#include "startup/globals.h"
-#include "startup/registry_win.h"
-#include "startup/settings_store_win.h"
+#include "app/command_line.h"
+#include "store/globals.h"
+#include "store/registry_win.h"
+#include "store/settings_store_win.h"
 
 namespace pellow {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/numbers.h"
+#include "store/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "startup/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "password/encoding.h"
+#include "store/encoding.h"
 
 namespace pellow {
 namespace {

@@ -4,13 +4,13 @@
 #include <cwchar>
 
 #include "common/handles_win.h"
-#include "password/encoding.h"
-#include "password/guard_win.h"
+#include "store/encoding.h"
+#include "store/guard_win.h"
 #include "saver/saver_window_win.h"
-#include "startup/globals.h"
-#include "startup/registry_win.h"
-#include "startup/settings_store_win.h"
-#include "startup/startup_win.h"
+#include "store/globals.h"
+#include "store/registry_win.h"
+#include "store/settings_store_win.h"
+#include "app/startup_win.h"
 
 namespace pellow {
 namespace {
