@@ -19,7 +19,7 @@
 #include "engine/sprite_win.h"
 #include "resources/resource_ids.h"
 #include "saver/capture_win.h"
-#include "startup/globals.h"
+#include "store/globals.h"
 
 using namespace pellow;
 
@@ -57,12 +57,12 @@ void MakeSprites(HDC dest, HDC back) {
     float s = kFactor;
     auto sp = engine.CreateSprite(nullptr, back, IDB_LOGO_BALL, 0, 1, 1, 1, s, s, i);
     sp->DestHDC = dest;
-    sp->BdrX = kWidth - Nearest(sp->uWidth * 0.8);
-    sp->BdrY = kHeight - Nearest(sp->uHeight * 0.8);
-    sp->Dx = Nearest((Rnd() * 20 + 1) * static_cast<double>(s));
-    sp->Dy = Nearest((Rnd() * 20 + 1) * static_cast<double>(s));
-    sp->X = Nearest(sp->BdrX * static_cast<double>(Rnd())) + 1;
-    sp->Y = Nearest(sp->BdrY * static_cast<double>(Rnd())) + 1;
+    sp->BdrX = kWidth - RoundToInt32(sp->uWidth * 0.8);
+    sp->BdrY = kHeight - RoundToInt32(sp->uHeight * 0.8);
+    sp->Dx = RoundToInt32((Rnd() * 20 + 1) * static_cast<double>(s));
+    sp->Dy = RoundToInt32((Rnd() * 20 + 1) * static_cast<double>(s));
+    sp->X = RoundToInt32(sp->BdrX * static_cast<double>(Rnd())) + 1;
+    sp->Y = RoundToInt32(sp->BdrY * static_cast<double>(Rnd())) + 1;
     Sprites.push_back(std::move(sp));
   }
 }

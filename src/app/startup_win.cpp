@@ -41,7 +41,7 @@ void StartFullScreen() {
   if (AnotherInstanceRuns()) return;
   CountStart();
   if (Voir == "oui") RecordIntrusion();
-  LoadSettings();
+  Settings = LoadSettings();
   ClearEmptyPassword(Settings);
   if (Settings.PassActif) SetStartupGuard(true);
   RunMode = kRunModeFullScreen;

@@ -1,9 +1,9 @@
 #include "common/forms_win.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
-#include "common/text_win.h"
 
 namespace pellow {
 namespace {
@@ -48,21 +48,30 @@ bool PreTranslateFormMessage(MSG& msg) {
   return false;
 }
 
-HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8, HWND owner) {
+bool RegisterFormClass(const FormClass& cls, WNDPROC proc) {
   HINSTANCE instance = ::GetModuleHandleW(nullptr);
-  WNDCLASSW existing{};
-  if (!::GetClassInfoW(instance, class_name, &existing)) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = class_name;
-    ::RegisterClassW(&wc);
-  }
-  HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, class_name, Widen(caption_utf8).c_str(),
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner, nullptr, instance, nullptr);
-  if (!hwnd) return nullptr;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (::GetClassInfoExW(instance, cls.name, &wc)) return true;
+  wc.style = cls.style;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  if (cls.icon != 0) wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(cls.icon));
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = cls.background ? cls.background : reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = cls.name;
+  if (::RegisterClassExW(&wc)) return true;
+  ::OutputDebugStringW((std::wstring(L"Pellow: cannot register the window class ") + cls.name + L"\n").c_str());
+  return false;
+}
+
+namespace detail {
+void ReportFormFailure(const wchar_t* class_name) {
+  ::OutputDebugStringW((std::wstring(L"Pellow: cannot create a window of class ") + class_name + L"\n").c_str());
+}
+}  // namespace detail
+
+void CentreDialogForm(HWND hwnd, HWND owner) {
   RECT work{}, r{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   ::GetWindowRect(hwnd, &r);
@@ -78,7 +87,6 @@ HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view 
     y = std::max(work.top, std::min(o.top + (o.bottom - o.top - h) / 2, work.bottom - h));
   }
   ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return hwnd;
 }
 
 // The last form may go while the loop itself is not looking: in a message sent

@@ -3,7 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace pellow {
 
@@ -25,22 +27,64 @@ int OpenForms();
 // was handled as a dialog key and must not be dispatched.
 bool PreTranslateFormMessage(MSG& msg);
 
-// Creates a dialog-like form: a fixed frame with a caption and a close box, of
-// the window class `class_name` (registered with `proc` the first time: arrow
-// cursor, button-face background). WM_CREATE gives the form its size; it is
-// then put in the middle of the work area, still hidden. With an owner (which
-// may belong to another program) the form stays in front of it and is centred
-// on it, kept inside the work area of the owner's monitor. Null on failure.
-HWND CreateDialogForm(const wchar_t* class_name, WNDPROC proc, std::string_view caption_utf8,
-                      HWND owner = nullptr);
+// The window class of a form type T, named by its static `T::Class()`.
+struct FormClass {
+  const wchar_t* name = nullptr;
+  UINT style = 0;
+  HBRUSH background = nullptr;  // null: the button face
+  int icon = 0;                 // a resource number of the program; 0: none
+};
 
-// The window procedure of a form class T, the "scratch program" way: a T is
-// made for the window at WM_NCCREATE and kept with it, T::Handle(msg, wp, lp)
-// answers every later message, and at WM_NCDESTROY the T is deleted and the
-// form stops counting.
+// Registers the class with `proc` unless it is there already; false when it
+// cannot be registered (told to the debugger).
+bool RegisterFormClass(const FormClass& cls, WNDPROC proc);
+
+// What every form object holds: the window it belongs to, set when that
+// window is created.
+class FormBase {
+ public:
+  FormBase() = default;
+  FormBase(const FormBase&) = delete;
+  FormBase& operator=(const FormBase&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  template <typename T>
+  friend LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
+  HWND hwnd_ = nullptr;
+};
+
+// Where and how a form's window is created.
+struct FormPlacement {
+  DWORD exstyle = 0;
+  DWORD style = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  HWND parent = nullptr;  // the owner of a top-level form
+};
+
+namespace detail {
+// Travels through lpCreateParams: the form, and whether its window took it.
+struct FormCreation {
+  void* form = nullptr;
+  bool taken = false;
+};
+void ReportFormFailure(const wchar_t* class_name);
+}  // namespace detail
+
+// The window procedure of a form type T, the "scratch program" way: the T
+// made by the caller travels through lpCreateParams, is kept with the window
+// from WM_NCCREATE on, answers every later message with
+// T::Handle(msg, wp, lp), and is deleted at WM_NCDESTROY, when the form stops
+// counting.
 template <typename T>
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new T(hwnd)));
+  if (msg == WM_NCCREATE) {
+    auto* creation = static_cast<detail::FormCreation*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    T* created = static_cast<T*>(creation->form);
+    creation->taken = true;
+    created->hwnd_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
   auto* form = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!form) return ::DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
@@ -50,6 +94,41 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return ::DefWindowProcW(hwnd, msg, wp, lp);
   }
   return form->Handle(msg, wp, lp);
+}
+
+// Creates the window of `form`, registering T's class the first time. The
+// window owns the form from WM_NCCREATE on; when no window takes it, it is
+// deleted here. Null on failure (told to the debugger).
+template <typename T>
+HWND CreateForm(std::unique_ptr<T> form, const FormPlacement& p, const wchar_t* caption) {
+  const FormClass cls = T::Class();
+  if (!RegisterFormClass(cls, &FormProc<T>)) return nullptr;
+  detail::FormCreation creation{form.get()};
+  HWND hwnd = ::CreateWindowExW(p.exstyle, cls.name, caption, p.style, p.x, p.y, p.width, p.height, p.parent,
+                                nullptr, ::GetModuleHandleW(nullptr), &creation);
+  if (creation.taken) static_cast<void>(form.release());  // the window has it, or has deleted it already
+  if (!hwnd) detail::ReportFormFailure(cls.name);
+  return hwnd;
+}
+
+// Puts a dialog-like form in the middle of the work area, or, with an owner
+// (which may belong to another program), centred on the owner and kept inside
+// the work area of the owner's monitor.
+void CentreDialogForm(HWND form, HWND owner);
+
+// Creates a dialog-like form: a fixed frame with a caption and a close box, of
+// T's class (give it the button face and no icon). WM_CREATE gives the form
+// its size; it is then centred (CentreDialogForm), still hidden. With an owner
+// the form stays in front of it. Null on failure.
+template <typename T>
+HWND CreateDialogForm(std::unique_ptr<T> form, const wchar_t* caption, HWND owner = nullptr) {
+  FormPlacement p;
+  p.exstyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  p.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  p.parent = owner;
+  HWND hwnd = CreateForm(std::move(form), p, caption);
+  if (hwnd) CentreDialogForm(hwnd, owner);
+  return hwnd;
 }
 
 // Runs until the last form is gone, however it went (or WM_QUIT); returns the

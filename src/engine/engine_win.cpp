@@ -83,8 +83,8 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
   // The picture's own size in pixels, scaled like the bitmap.
   BITMAP picture{};
   ::GetObjectW(cache.picture.get(), sizeof picture, &picture);
-  sprite->SprtW = Nearest(static_cast<double>(picture.bmWidth) * RatioX);
-  sprite->SprtH = Nearest(static_cast<double>(picture.bmHeight) * RatioY);
+  sprite->SprtW = RoundToInt32(static_cast<double>(picture.bmWidth) * RatioX);
+  sprite->SprtH = RoundToInt32(static_cast<double>(picture.bmHeight) * RatioY);
 
   sprite->xUnits = xUnits;
   sprite->yUnits = yUnits;
@@ -94,12 +94,12 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
 
   sprite->idxMin = 0;
   sprite->idxMax = picCount - 1;
-  sprite->bmpIdx = Nearest((sprite->idxMax - sprite->idxMin) * static_cast<double>(Rnd()) + sprite->idxMin);
+  sprite->bmpIdx = RoundToInt32((sprite->idxMax - sprite->idxMin) * static_cast<double>(Rnd()) + sprite->idxMin);
 
   sprite->hDisplayBack = hDisplay;
   sprite->MASKCOLOR = MaskCol;
   // From the size factors only, not from the display ratio.
-  sprite->Mass = Nearest(ScaleW * 100.0f * ScaleH);
+  sprite->Mass = RoundToInt32(ScaleW * 100.0f * ScaleH);
   sprite->Index = Idx;
   return sprite;
 }

@@ -54,10 +54,10 @@ CollisionVelocities CollisionResponse(int32_t dx, int32_t dy, int32_t Dx1, int32
   const double newU1 = (P - m2 * newU2) / m1;
 
   CollisionVelocities v;
-  v.Dx = Nearest(newU1 * C - w1 * S);
-  v.Dy = Nearest(newU1 * S + w1 * C);
-  v.OtherDx = Nearest(newU2 * C - w2 * S);
-  v.OtherDy = Nearest(newU2 * S + w2 * C);
+  v.Dx = RoundToInt32(newU1 * C - w1 * S);
+  v.Dy = RoundToInt32(newU1 * S + w1 * C);
+  v.OtherDx = RoundToInt32(newU2 * C - w2 * S);
+  v.OtherDy = RoundToInt32(newU2 * S + w2 * C);
   return v;
 }
 

@@ -94,8 +94,8 @@ UniqueBitmap ScaleBitmap(HDC hDC, HBITMAP hSource, float FactorX, float FactorY)
   ::GetObjectW(hSource, sizeof source, &source);
 
   BITMAP scaled = source;
-  scaled.bmWidth = Nearest(static_cast<double>(source.bmWidth) * FactorX);
-  scaled.bmHeight = Nearest(static_cast<double>(source.bmHeight) * FactorY);
+  scaled.bmWidth = RoundToInt32(static_cast<double>(source.bmWidth) * FactorX);
+  scaled.bmHeight = RoundToInt32(static_cast<double>(source.bmHeight) * FactorY);
   scaled.bmWidthBytes = ((scaled.bmBitsPixel * scaled.bmWidth + 15) / 16) * 2;  // rows padded to 16 bits
   scaled.bmBits = nullptr;
   UniqueBitmap result(::CreateBitmapIndirect(&scaled));

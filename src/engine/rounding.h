@@ -1,22 +1,10 @@
-// Conversions from floating point to the engine's 32-bit integers.
+// The engine's 32-bit integer arithmetic: rounding, and steps that wrap.
 #pragma once
-#include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "common/rounding.h"
 
 namespace pellow {
-
-// v rounded to the nearest integer, halves to the even neighbour (the default
-// rounding mode). Values beyond the 32-bit range saturate and NaN gives 0:
-// neither happens with the saver's sizes and speeds, but no input may make the
-// conversion undefined.
-inline int32_t Nearest(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(r);
-}
 
 // Integer steps of the motion with two's-complement wrap-around instead of
 // undefined overflow (only absurd speeds or factors could get near it).

@@ -47,8 +47,8 @@ FrameOrigin FrameOriginOf(int32_t bmpIdx, int32_t xUnits, int32_t yUnits, int32_
   // A grid of no columns or rows has no frames: everything starts at 0.
   if (xUnits == 0 || yUnits == 0) return {};
   FrameOrigin o;
-  o.SrcX = Nearest((bmpIdx % xUnits) * (static_cast<double>(SprtW) / xUnits));
-  o.SrcY = Nearest((static_cast<double>(SprtH) / yUnits) * (bmpIdx / xUnits));
+  o.SrcX = RoundToInt32((bmpIdx % xUnits) * (static_cast<double>(SprtW) / xUnits));
+  o.SrcY = RoundToInt32((static_cast<double>(SprtH) / yUnits) * (bmpIdx / xUnits));
   return o;
 }
 

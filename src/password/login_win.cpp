@@ -52,12 +52,12 @@ void SetTopmost(HWND hwnd, bool on) {
   }
 }
 
-class LoginForm {
+class LoginForm : public FormBase {
  public:
-  explicit LoginForm(HWND hwnd) : hwnd_(hwnd) {}
+  LoginForm() = default;
   ~LoginForm();
+  static FormClass Class() { return {.name = kClassName}; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-  HWND hwnd() const { return hwnd_; }
   bool ending_saver() const { return ending_saver_; }
   static void KeyPreview(HWND form, const MSG& msg);
 
@@ -68,9 +68,8 @@ class LoginForm {
   void Timer2_Timer();
   void OnUnload();
   void FitToDpi();
-  HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
+  HWND Control(int id) const { return ::GetDlgItem(hwnd(), id); }
 
-  HWND hwnd_;
   ControlSet controls_;
   bool ending_saver_ = false;
   // Alt was already down when the prompt opened (Alt+F4 on the saver opens
@@ -86,24 +85,11 @@ LoginForm::~LoginForm() {
 
 bool g_succeeded = false;
 
-void RegisterLoginClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = FormProc<LoginForm>;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  done = ::RegisterClassExW(&wc) != 0;
-}
-
 LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       g_login = this;
-      RegisterForm(hwnd_, FormHooks{true, &LoginForm::KeyPreview});
+      RegisterForm(hwnd(), FormHooks{true, &LoginForm::KeyPreview});
       OnLoad();
       return 0;
     case WM_COMMAND:
@@ -125,14 +111,14 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETDPISCALEDSIZE:
     case WM_DPICHANGED:  // moved to a monitor of another DPI
-      return OnDpiMessage(hwnd_, controls_, kLoginSize, msg, wp, lp);
+      return OnDpiMessage(hwnd(), controls_, kLoginSize, msg, wp, lp);
     case WM_DESTROY:
       OnUnload();
       return 0;
     default:
       break;
   }
-  return ::DefWindowProcW(hwnd_, msg, wp, lp);
+  return ::DefWindowProcW(hwnd(), msg, wp, lp);
 }
 
 void LoginForm::KeyPreview(HWND, const MSG& msg) {
@@ -143,25 +129,25 @@ void LoginForm::KeyPreview(HWND, const MSG& msg) {
 void LoginForm::OnLoad() {
   g_succeeded = false;
   alt_held_from_saver_ = ::GetKeyState(VK_MENU) < 0;
-  controls_.Create(hwnd_, kControls);
+  controls_.Create(hwnd(), kControls);
   FitToDpi();
-  ::SetTimer(hwnd_, Timer2, kTimer2Ms, nullptr);
+  ::SetTimer(hwnd(), Timer2, kTimer2Ms, nullptr);
   SetText(Control(kIdMessage), "");
-  SetTopmost(hwnd_, true);
+  SetTopmost(hwnd(), true);
   if (RunMode == kRunModeFullScreen) ::ShowCursor(TRUE);
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
-  ::SetForegroundWindow(hwnd_);
+  ::SetForegroundWindow(hwnd());
   ::SetFocus(Control(kIdPassword));
 }
 
 // The prompt was sized for the system's DPI before it existed; laid out for
 // the monitor it is on, it keeps its centre.
 void LoginForm::FitToDpi() {
-  const SIZE size = OuterSize(hwnd_, kLoginSize, controls_.Dpi());
+  const SIZE size = OuterSize(hwnd(), kLoginSize, controls_.Dpi());
   RECT r{};
-  ::GetWindowRect(hwnd_, &r);
+  ::GetWindowRect(hwnd(), &r);
   if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) return;
-  ::SetWindowPos(hwnd_, nullptr, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2, size.cx, size.cy,
+  ::SetWindowPos(hwnd(), nullptr, (r.left + r.right - size.cx) / 2, (r.top + r.bottom - size.cy) / 2, size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -173,7 +159,7 @@ void LoginForm::cmdOK_Click() {
     SetStartupGuard(false);
     if (RunMode == kRunModeFullScreen) UnloadSaverWindow();
     g_succeeded = true;
-    ::DestroyWindow(hwnd_);  // this object is gone from here on
+    ::DestroyWindow(hwnd());  // this object is gone from here on
     if (IntrusionSeen == "oui") ShowMessage(nullptr, "Une personne a tenté de violer le système");
     return;
   }
@@ -185,15 +171,15 @@ void LoginForm::cmdOK_Click() {
 
 void LoginForm::cmdCancel_Click() {
   g_succeeded = false;
-  SetTopmost(hwnd_, false);
-  ::DestroyWindow(hwnd_);
+  SetTopmost(hwnd(), false);
+  ::DestroyWindow(hwnd());
   ::MessageBeep(MB_OK);
 }
 
 void LoginForm::Timer2_Timer() {
   g_succeeded = false;
-  SetTopmost(hwnd_, false);
-  ::DestroyWindow(hwnd_);
+  SetTopmost(hwnd(), false);
+  ::DestroyWindow(hwnd());
 }
 
 void LoginForm::OnUnload() {
@@ -201,8 +187,8 @@ void LoginForm::OnUnload() {
   // it stays visible (for the intrusion message, say).
   HWND saver = SaverWindow();
   if (RunMode == kRunModeFullScreen && saver != nullptr) ::ShowCursor(FALSE);
-  SetTopmost(hwnd_, false);
-  ::KillTimer(hwnd_, Timer2);
+  SetTopmost(hwnd(), false);
+  ::KillTimer(hwnd(), Timer2);
   // The keyboard goes back to the saver, so the next key opens the prompt again.
   if (RunMode == kRunModeFullScreen && saver != nullptr) ::SetForegroundWindow(saver);
 }
@@ -217,7 +203,6 @@ void ShowLogin() {
     ::SetForegroundWindow(h);
     return;
   }
-  RegisterLoginClass();
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exstyle = WS_EX_DLGMODALFRAME;
   const SIZE size = OuterSize(kLoginSize, style, exstyle, SystemDpi());
@@ -225,8 +210,7 @@ void ShowLogin() {
   // In the middle of the primary monitor.
   const int x = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   const int y = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  ::CreateWindowExW(exstyle, kClassName, L"Login", style, x, y, w, h, nullptr, nullptr,
-                    ::GetModuleHandleW(nullptr), nullptr);
+  CreateForm(std::make_unique<LoginForm>(), FormPlacement{exstyle, style, x, y, w, h}, L"Login");
 }
 
 HWND LoginWindow() { return g_login ? g_login->hwnd() : nullptr; }

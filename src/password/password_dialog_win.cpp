@@ -68,13 +68,21 @@ constexpr ControlDef kPassControls[] = {
 // The client area is given; frame and caption come on top.
 constexpr FormSize kPassSize{kPassFormClientWidthTwips, kPassFormClientHeightTwips, true};
 
-struct PassDialog {
-  HWND hwnd = nullptr;
+class PassDialog : public FormBase {
+ public:
+  static FormClass Class() { return {.name = kPassFormClass}; }
+  ~PassDialog();
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+
   ControlSet controls;
   int old_box_color = COLOR_WINDOW;  // background of Saisie(0)
 };
 
 PassDialog* g_dialog = nullptr;
+
+PassDialog::~PassDialog() {
+  if (g_dialog == this) g_dialog = nullptr;
+}
 
 HWND Ctl(int id) { return g_dialog->controls.ById(id); }
 // Nothing when the code page cannot hold the typed text exactly: such text
@@ -88,7 +96,7 @@ void EnableNewPassword(bool on) {
 void FormLoad(HWND hwnd) {
   SizeForm(hwnd, kPassSize, g_dialog->controls.Dpi());
 
-  if (!PassFormFromSetup) LoadSettings();
+  if (!PassFormFromSetup) Settings = LoadSettings();
   SetText(Ctl(kInfo), "");
   if (IsEmptyPassword(Settings.PassMot)) {
     Settings.PassMot.clear();
@@ -148,7 +156,7 @@ void FormUnload() {
   if (PassFormFromSetup)
     ShowSettingsDialogAgain();
   else
-    SaveSettings();
+    SaveSettings(Settings);
 }
 
 // A "?" typed anywhere opens the About box; the box it was typed into still
@@ -157,11 +165,11 @@ void KeyPreview(HWND form, const MSG& msg) {
   if (msg.message == WM_CHAR && msg.wParam == L'?') ShowAboutBox(form);
 }
 
-LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT PassDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND hwnd = this->hwnd();
   switch (msg) {
     case WM_CREATE:
-      g_dialog = new PassDialog;
-      g_dialog->hwnd = hwnd;
+      g_dialog = this;
       RegisterForm(hwnd, FormHooks{.dialog_keys = true, .key_preview = KeyPreview});
       g_dialog->controls.Create(hwnd, kPassControls);
       FormLoad(hwnd);
@@ -196,14 +204,7 @@ LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       ::DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
-      if (g_dialog && g_dialog->hwnd == hwnd) FormUnload();
-      break;
-    case WM_NCDESTROY:
-      UnregisterForm(hwnd);
-      if (g_dialog && g_dialog->hwnd == hwnd) {
-        delete g_dialog;
-        g_dialog = nullptr;
-      }
+      if (g_dialog && g_dialog == this) FormUnload();
       break;
     default: break;
   }
@@ -213,11 +214,11 @@ LRESULT CALLBACK PassFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 void ShowPasswordDialog(HWND owner) {
-  if (!g_dialog && !CreateDialogForm(kPassFormClass, PassFormProc, "Qui tu es toi ?", owner)) return;
-  ::ShowWindow(g_dialog->hwnd, SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd);
+  if (!g_dialog && !CreateDialogForm(std::make_unique<PassDialog>(), L"Qui tu es toi ?", owner)) return;
+  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
+  ::SetForegroundWindow(g_dialog->hwnd());
 }
 
-HWND PasswordDialogWindow() { return g_dialog ? g_dialog->hwnd : nullptr; }
+HWND PasswordDialogWindow() { return g_dialog ? g_dialog->hwnd() : nullptr; }
 
 }  // namespace pellow

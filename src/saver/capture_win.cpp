@@ -48,8 +48,8 @@ std::unique_ptr<Snapshot> Take(HDC screen, const Rect32& rect, const RECT& desk,
   // copy leaving the last column and row black, in the preview the whole
   // desktop shrunk to (almost exactly) the host's area.
   const int32_t dw = desk.right - desk.left, dh = desk.bottom - desk.top;
-  const int32_t toW = Nearest(static_cast<double>(w) * dw / (dw + 1));
-  const int32_t toH = Nearest(static_cast<double>(h) * dh / (dh + 1));
+  const int32_t toW = RoundToInt32(static_cast<double>(w) * dw / (dw + 1));
+  const int32_t toH = RoundToInt32(static_cast<double>(h) * dh / (dh + 1));
   ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, screen, desk.left, desk.top, dw, dh, SRCCOPY);
   return snap;
 }

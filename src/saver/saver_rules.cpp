@@ -30,7 +30,7 @@ CloseAnswer AnswerToCloseRequest(bool preview, bool pass_actif) {
 }
 
 int32_t TimerInterval(const SettingsRecord& s, const Draw& rnd) {
-  if (s.RateRandom) return Nearest(static_cast<double>(rnd()) * 100.0) + 1;
+  if (s.RateRandom) return RoundToInt32(static_cast<double>(rnd()) * 100.0) + 1;
   return 101 - s.RefreshRate;
 }
 
@@ -53,7 +53,7 @@ float SizeFactor(const SettingsRecord& s, const Draw& rnd) {
 }
 
 SpriteBorders BordersOf(int32_t uWidth, int32_t uHeight, int32_t right, int32_t bottom) {
-  return SpriteBorders{right - Nearest(uWidth * 0.8), bottom - Nearest(uHeight * 0.8)};
+  return SpriteBorders{right - RoundToInt32(uWidth * 0.8), bottom - RoundToInt32(uHeight * 0.8)};
 }
 
 SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_t uHeight, int32_t right,
@@ -64,15 +64,15 @@ SpriteStart StartOf(const SettingsRecord& s, float scale, int32_t uWidth, int32_
   st.BdrY = b.BdrY;
   if (s.SpeedRandom) {
     const float dx = (rnd() * 20.0f + 1.0f) * scale;
-    st.Dx = Nearest(dx);
+    st.Dx = RoundToInt32(dx);
     const float dy = (rnd() * 20.0f + 1.0f) * scale;
-    st.Dy = Nearest(dy);
+    st.Dy = RoundToInt32(dy);
   } else {
-    st.Dx = Nearest(static_cast<double>(scale) * s.SpriteSpeed) + 1;
+    st.Dx = RoundToInt32(static_cast<double>(scale) * s.SpriteSpeed) + 1;
     st.Dy = st.Dx;
   }
-  st.X = Nearest(st.BdrX * static_cast<double>(rnd())) + 1;
-  st.Y = Nearest(st.BdrY * static_cast<double>(rnd())) + 1;
+  st.X = RoundToInt32(st.BdrX * static_cast<double>(rnd())) + 1;
+  st.Y = RoundToInt32(st.BdrY * static_cast<double>(rnd())) + 1;
   return st;
 }
 

@@ -28,15 +28,21 @@ constexpr UINT_PTR ssTimer = 1;
 constexpr UINT_PTR kHostWatchTimer = 2;
 constexpr UINT kHostWatchMs = 250;
 
-class SaverForm {
+class SaverForm : public FormBase {
  public:
-  explicit SaverForm(HWND hwnd) : hwnd_(hwnd) {}
+  explicit SaverForm(const SaverDisplay& display) : display_(display) {}
   ~SaverForm();
+  static FormClass Class() {
+    // One DC of its own that every sprite draws on, kept across reparenting.
+    return {.name = kClassName,
+            .style = CS_OWNDC | CS_DBLCLKS,
+            .background = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)),
+            .icon = IDI_PELLOW};
+  }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-  HWND hwnd() const { return hwnd_; }
 
  private:
-  void OnLoad(const CREATESTRUCTW* cs);
+  void OnLoad();
   void OnTimer();
   void OnDisplayChange();
   void OnPlaced();
@@ -48,7 +54,6 @@ class SaverForm {
   void OnDeactivated();
   void OnUnload();
 
-  HWND hwnd_;
   SaverDisplay display_;
   POINT snapshotOrigin_{};  // where on the screen the snapshot was read from
   MouseMoveFilter move_;
@@ -68,28 +73,12 @@ int g_last_interval = 0;
 
 float DrawRnd() { return Rnd(); }
 
-void RegisterSaverClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  // One DC of its own that every sprite draws on, kept across reparenting.
-  wc.style = CS_OWNDC | CS_DBLCLKS;
-  wc.lpfnWndProc = FormProc<SaverForm>;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_PELLOW));
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = kClassName;
-  done = ::RegisterClassExW(&wc) != 0;
-}
-
 LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       g_saver = this;
-      RegisterForm(hwnd_);
-      OnLoad(reinterpret_cast<const CREATESTRUCTW*>(lp));
+      RegisterForm(hwnd());
+      OnLoad();
       return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
@@ -145,17 +134,16 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return ::DefWindowProcW(hwnd_, msg, wp, lp);
+  return ::DefWindowProcW(hwnd(), msg, wp, lp);
 }
 
-void SaverForm::OnLoad(const CREATESTRUCTW* cs) {
-  if (cs != nullptr && cs->lpCreateParams != nullptr) display_ = *static_cast<const SaverDisplay*>(cs->lpCreateParams);
+void SaverForm::OnLoad() {
   // Refused on a huge desktop, the snapshot is missing and the saver draws
   // over black.
   const RECT desk = display_.desktopArea();
   snapshotOrigin_ = {desk.left, desk.top};
   CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect, desk, *display_.surfaces);
-  LoadSettings();
+  Settings = LoadSettings();
   {
     ssEngine engine(*display_.surfaces);
     Sprites.clear();
@@ -163,7 +151,7 @@ void SaverForm::OnLoad(const CREATESTRUCTW* cs) {
     for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
       const float s = SizeFactor(Settings, DrawRnd);
       float scaleW = s, scaleH = s;
-      auto sprite = engine.CreateSprite(hwnd_, SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
+      auto sprite = engine.CreateSprite(hwnd(), SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
                                         scaleH, i);
       if (!sprite) continue;
       const SpriteStart st =
@@ -184,9 +172,9 @@ void SaverForm::OnLoad(const CREATESTRUCTW* cs) {
     pacer_ = TickPacer(interval_);
     ::QueryPerformanceFrequency(&ticks_per_second_);
     ::QueryPerformanceCounter(&last_tick_);
-    ::SetTimer(hwnd_, ssTimer, static_cast<UINT>(interval_), nullptr);
+    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(interval_), nullptr);
   }  // the engine goes; the sprites stay in Sprites
-  if (RunMode == kRunModePreview) ::SetTimer(hwnd_, kHostWatchTimer, kHostWatchMs, nullptr);
+  if (RunMode == kRunModePreview) ::SetTimer(hwnd(), kHostWatchTimer, kHostWatchMs, nullptr);
   if (RunMode == kRunModeFullScreen) ::ShowCursor(FALSE);
 }
 
@@ -222,7 +210,7 @@ void SaverForm::OnDisplayChange() {
   const int32_t w = desk.right - desk.left, h = desk.bottom - desk.top;
   if (w <= 0 || h <= 0) return;
   RECT covered{};
-  ::GetWindowRect(hwnd_, &covered);
+  ::GetWindowRect(hwnd(), &covered);
   if (::EqualRect(&covered, &desk) && ScreenRect.left == 0 && ScreenRect.top == 0 && ScreenRect.right == w &&
       ScreenRect.bottom == h)
     return;
@@ -230,7 +218,7 @@ void SaverForm::OnDisplayChange() {
   ExtendSnapshot(SnapshotDC, SnapshotInfo, snapshotOrigin_, desk, covered, *display_.surfaces);
   snapshotOrigin_ = {desk.left, desk.top};
   ScreenRect = {0, 0, w, h};
-  ::SetWindowPos(hwnd_, nullptr, desk.left, desk.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd(), nullptr, desk.left, desk.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& sprite : Sprites) {
     if (!sprite) continue;
     sprite->SurfacesChanged();
@@ -243,31 +231,31 @@ void SaverForm::OnDisplayChange() {
   }
   // The window moved under the pointer: the next move only records where it is.
   move_.Reset();
-  ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // Something placed the shown full-screen saver elsewhere than over the whole
 // desktop: it covers it again.
 void SaverForm::OnPlaced() {
-  if (RunMode != kRunModeFullScreen || !::IsWindowVisible(hwnd_) || ::IsIconic(hwnd_)) return;
+  if (RunMode != kRunModeFullScreen || !::IsWindowVisible(hwnd()) || ::IsIconic(hwnd())) return;
   const RECT desk = display_.desktopArea();
   RECT now{};
-  ::GetWindowRect(hwnd_, &now);
+  ::GetWindowRect(hwnd(), &now);
   if (!::EqualRect(&now, &desk)) OnDisplayChange();
 }
 
 void SaverForm::OnPaint() {
   PAINTSTRUCT ps{};
-  ::BeginPaint(hwnd_, &ps);
-  if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd_);
-  ::EndPaint(hwnd_, &ps);
+  ::BeginPaint(hwnd(), &ps);
+  if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd());
+  ::EndPaint(hwnd(), &ps);
   SpriteSurfacesRepainted();
 }
 
 LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {
   // The snapshot covers the whole window: erasing to black first would flash.
   if (!Settings.Blank && SnapshotDC) return 1;
-  return ::DefWindowProcW(hwnd_, WM_ERASEBKGND, wp, lp);
+  return ::DefWindowProcW(hwnd(), WM_ERASEBKGND, wp, lp);
 }
 
 void SaverForm::OnInput() {
@@ -312,7 +300,7 @@ void SaverForm::OnDeactivated() {
   if (RunMode != kRunModeFullScreen) return;
   ClearEmptyPassword(Settings);
   if (!Settings.PassActif) return;
-  ::SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowLogin();
 }
 
@@ -320,8 +308,8 @@ void SaverForm::OnUnload() {
   // A prompt left open has nothing to protect any more; it goes first, so the
   // cursor counts it gives back are balanced before the saver's own.
   DismissLogin();
-  ::KillTimer(hwnd_, ssTimer);
-  ::KillTimer(hwnd_, kHostWatchTimer);
+  ::KillTimer(hwnd(), ssTimer);
+  ::KillTimer(hwnd(), kHostWatchTimer);
   for (auto& sprite : Sprites) sprite.reset();
   Sprites.clear();
   ReleaseLogoCache();
@@ -336,11 +324,11 @@ void SaverForm::OnUnload() {
 
 HWND LoadSaverWindow(const SaverDisplay& display) {
   if (g_saver) return g_saver->hwnd();
-  RegisterSaverClass();
-  HWND hwnd = ::CreateWindowExW(0, kClassName, L"Pellow - Screen Saver", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
-                                ScreenRect.right - ScreenRect.left, ScreenRect.bottom - ScreenRect.top, nullptr,
-                                nullptr, ::GetModuleHandleW(nullptr), const_cast<SaverDisplay*>(&display));
-  return hwnd;
+  FormPlacement p;
+  p.style = WS_POPUP | WS_CLIPCHILDREN;
+  p.width = ScreenRect.right - ScreenRect.left;
+  p.height = ScreenRect.bottom - ScreenRect.top;
+  return CreateForm(std::make_unique<SaverForm>(display), p, L"Pellow - Screen Saver");
 }
 
 HWND SaverWindow() { return g_saver ? g_saver->hwnd() : nullptr; }

@@ -160,13 +160,21 @@ constexpr LogoButton kLogoButtons[] = {{kCommand4, "101"}, {kCommand5, "102"}, {
 // The outer size is given, frame and caption included.
 constexpr FormSize kSetupSize{kSetupWidthTwips, kSetupHeightTwips, false};
 
-struct SetupDialog {
-  HWND hwnd = nullptr;
+class SetupDialog : public FormBase {
+ public:
+  static FormClass Class() { return {.name = kSetupClass}; }
+  ~SetupDialog();
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+
   ControlSet controls;
   std::wstring check1_tag;  // the other background caption
 };
 
 SetupDialog* g_dialog = nullptr;
+
+SetupDialog::~SetupDialog() {
+  if (g_dialog == this) g_dialog = nullptr;
+}
 
 HWND Ctl(int id) { return g_dialog->controls.ById(id); }
 bool Checked(int id) { return ::SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -184,7 +192,7 @@ void FormLoad(HWND hwnd) {
   SizeForm(hwnd, kSetupSize, g_dialog->controls.Dpi());
   // The logo panel out of sight is also out of the tab order.
   ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
-  LoadSettings();
+  Settings = LoadSettings();
 
   const NumberRange count = SettingNamed("SpriteCount").range;
   HWND ud = Ctl(kUdCount);
@@ -255,7 +263,7 @@ void Clicked(HWND hwnd, int id) {
       ShowPasswordDialog();
       return;
     case kCmdOK:
-      SaveSettings();
+      SaveSettings(Settings);
       ::DestroyWindow(hwnd);
       return;
     case kCmdCancel: ::DestroyWindow(hwnd); return;
@@ -284,11 +292,11 @@ void KeyPreview(HWND form, const MSG& msg) {
     ShowAboutBox(form);
 }
 
-LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT SetupDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  HWND hwnd = this->hwnd();
   switch (msg) {
     case WM_CREATE:
-      g_dialog = new SetupDialog;
-      g_dialog->hwnd = hwnd;
+      g_dialog = this;
       RegisterForm(hwnd, FormHooks{.dialog_keys = true, .key_preview = KeyPreview});
       g_dialog->controls.Create(hwnd, kSetupControls);
       g_dialog->check1_tag = Widen(g_dialog->controls.DefOf("Check1")->tag);
@@ -317,13 +325,6 @@ LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:  // the close box: like Annuler
       ::DestroyWindow(hwnd);
       return 0;
-    case WM_NCDESTROY:
-      UnregisterForm(hwnd);
-      if (g_dialog && g_dialog->hwnd == hwnd) {
-        delete g_dialog;
-        g_dialog = nullptr;
-      }
-      break;
     default: break;
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
@@ -332,17 +333,17 @@ LRESULT CALLBACK SetupProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 void ShowSettingsDialog(HWND owner) {
-  if (!g_dialog && !CreateDialogForm(kSetupClass, SetupProc, "Propriétés", owner)) return;
-  ::ShowWindow(g_dialog->hwnd, SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd);
+  if (!g_dialog && !CreateDialogForm(std::make_unique<SetupDialog>(), L"Propriétés", owner)) return;
+  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
+  ::SetForegroundWindow(g_dialog->hwnd());
 }
 
-HWND SettingsDialogWindow() { return g_dialog ? g_dialog->hwnd : nullptr; }
+HWND SettingsDialogWindow() { return g_dialog ? g_dialog->hwnd() : nullptr; }
 
 void ShowSettingsDialogAgain() {
   if (!g_dialog) return;
-  ::ShowWindow(g_dialog->hwnd, SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd);
+  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
+  ::SetForegroundWindow(g_dialog->hwnd());
 }
 
 }  // namespace pellow

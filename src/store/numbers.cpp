@@ -143,12 +143,4 @@ std::optional<double> WholeNumber(std::string_view text) {
   return r.value;
 }
 
-int32_t RoundToInt32(double v) {
-  if (std::isnan(v)) return 0;
-  double r = std::nearbyint(v);  // default rounding mode: ties to even
-  if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
-
 }  // namespace pellow

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/rounding.h"
+
 namespace pellow {
 
 // The number at the start of the text; blanks, tabs and line feeds anywhere in
@@ -19,9 +21,6 @@ double LeadingNumber(std::string_view text);
 // otherwise.
 std::optional<double> WholeNumber(std::string_view text);
 
-// Nearest 32-bit integer, halves to the even neighbour. Values beyond the
-// 32-bit range saturate at its bounds instead of overflowing; NaN gives 0.
-int32_t RoundToInt32(double v);
 
 
 }  // namespace pellow

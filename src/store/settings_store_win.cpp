@@ -1,21 +1,22 @@
 #include "store/settings_store_win.h"
 
-#include "store/globals.h"
 #include "store/registry_win.h"
 
 namespace pellow {
 
-void LoadSettings() {
+SettingsRecord LoadSettings() {
+  SettingsRecord settings;
   for (const SettingDef& def : kSettingTable) {
     std::string text;
     ReadKeyText(HKEY_CURRENT_USER, kSettingsKey, def.name, text);
-    ApplyStoredText(Settings, def, text);
+    ApplyStoredText(settings, def, text);
   }
+  return settings;
 }
 
-void SaveSettings() {
+void SaveSettings(const SettingsRecord& settings) {
   for (const SettingDef& def : kSettingTable) {
-    std::string text = StoredText(Settings, def);
+    std::string text = StoredText(settings, def);
     WriteKeyText(HKEY_CURRENT_USER, kSettingsKey, def.name, text);
   }
 }

@@ -1,9 +1,13 @@
 // Moves the whole settings record between the registry and memory.
 #pragma once
+#include "store/settings.h"
 
 namespace pellow {
 
-void LoadSettings();  // reads every value afresh into Settings
-void SaveSettings();  // writes every field of Settings
+// Every value read afresh from the registry (a missing one reads as its
+// default).
+SettingsRecord LoadSettings();
+// Every field written to the registry.
+void SaveSettings(const SettingsRecord& settings);
 
 }  // namespace pellow

@@ -106,8 +106,8 @@ TEST_F(CreateSpriteTest, ThePreviewShrinksTheSpritesButNotTheirMass) {
   auto s = Create(IDB_LOGO_STAR, f1, f2);
   const double rx = static_cast<float>(static_cast<double>(sw / 4) / sw);
   const double ry = static_cast<float>(static_cast<double>(sh / 2) / sh);
-  EXPECT_EQ(s->SprtW, Nearest(48 * rx));
-  EXPECT_EQ(s->SprtH, Nearest(39 * ry));
+  EXPECT_EQ(s->SprtW, RoundToInt32(48 * rx));
+  EXPECT_EQ(s->SprtH, RoundToInt32(39 * ry));
   EXPECT_LT(s->SprtW, 48 / 3);  // about a quarter
   EXPECT_EQ(s->Mass, 100);
   EXPECT_EQ(s->ScreenW, sw);

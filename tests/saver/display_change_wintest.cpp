@@ -113,8 +113,8 @@ TEST_F(DisplayChangeTest, AProtectedSaverCoversTheNewDesktopAndGoesOn) {
       EXPECT_EQ(sp->hDisplayBack, SnapshotDC);
       EXPECT_EQ(sp->ScreenW, aw);
       EXPECT_EQ(sp->ScreenH, ah);
-      EXPECT_EQ(sp->BdrX, aw - Nearest(sp->uWidth * 0.8));
-      EXPECT_EQ(sp->BdrY, ah - Nearest(sp->uHeight * 0.8));
+      EXPECT_EQ(sp->BdrX, aw - RoundToInt32(sp->uWidth * 0.8));
+      EXPECT_EQ(sp->BdrY, ah - RoundToInt32(sp->uHeight * 0.8));
     }
     // Sprites left outside come back in by bouncing.
     EXPECT_TRUE(PumpUntil([&] { return AllInside(aw, ah); }, 8000));

@@ -20,6 +20,7 @@
 #include "app/startup_win.h"
 #include "common/handles_win.h"
 #include "common/text_win.h"
+#include "common/registry_testing_win.h"
 
 namespace pellow::testing {
 
@@ -42,27 +43,9 @@ bool PumpUntil(F done, DWORD ms = 5000) {
   return true;
 }
 
-inline void CleanRegistry() {
-  ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin");
-  HKEY k;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
-    ::RegDeleteValueA(k, kGuardValue);
-    ::RegCloseKey(k);
-  }
-}
-
 // The bytes of a value, or "<missing>".
 inline std::string RegText(HKEY root, const char* path, const char* name) {
-  HKEY k;
-  if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return "<missing>";
-  char buf[1024];
-  DWORD size = sizeof buf, type = 0;
-  LONG r = ::RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-  ::RegCloseKey(k);
-  if (r != ERROR_SUCCESS) return "<missing>";
-  std::string s(buf, size);
-  if (!s.empty() && s.back() == '\0') s.pop_back();
-  return s;
+  return ValueBytes(root, path, name).value_or("<missing>");
 }
 
 // Settings every test starts from: fixed size, speed and rate, so the start
@@ -123,7 +106,7 @@ class SaverTest : public ::testing::Test {
   // display: where the saver reads the desktop's area and gets its surfaces.
   HWND LoadFullScreen(const SettingsRecord& s, bool pump = true, const SaverDisplay& display = {}) {
     Settings = s;
-    SaveSettings();
+    SaveSettings(Settings);
     RunMode = kRunModeFullScreen;
     const RECT desk = display.desktopArea();
     ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
@@ -153,7 +136,7 @@ class SaverTest : public ::testing::Test {
   // Start-up's preview path, in this process.
   HWND LoadPreview(const SettingsRecord& s, int w = 160, int h = 120) {
     Settings = s;
-    SaveSettings();
+    SaveSettings(Settings);
     MakeHost(w, h);
     StartUp("/p " + std::to_string(reinterpret_cast<uintptr_t>(host_)));
     Pump();

@@ -15,27 +15,12 @@
 #include "common/control_table_win.h"
 #include "common/forms_win.h"
 #include "common/text_win.h"
+#include "common/registry_testing_win.h"
 #include "store/settings.h"
 
 namespace pellow::testing {
 
 // ---- registry -------------------------------------------------------------
-
-inline void DeleteProgramKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin"); }
-
-// The bytes of a stored setting without the closing NUL; nothing when missing.
-inline std::optional<std::string> Stored(const char* name) {
-  HKEY k;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return std::nullopt;
-  char buf[2048];
-  DWORD size = sizeof buf, type = 0;
-  LONG r = ::RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-  ::RegCloseKey(k);
-  if (r != ERROR_SUCCESS) return std::nullopt;
-  std::string s(buf, size);
-  if (!s.empty() && s.back() == '\0') s.pop_back();
-  return s;
-}
 
 // Number of values under the settings key (0 when the key is missing).
 inline DWORD StoredValueCount() {

@@ -243,7 +243,7 @@ TEST_F(SettingsDialog, OkStoresWhatWasChanged) {
   EXPECT_EQ(Stored("SizeRandom").value_or(""), "FALSE");
   EXPECT_EQ(Stored("SpriteSize").value_or(""), std::to_string(SettingNamed("SpriteSize").range.max));
   EXPECT_EQ(Stored("gidb_bitmap").value_or(""), "103");
-  LoadSettings();
+  Settings = LoadSettings();
   EXPECT_EQ(Settings.SpriteCount, 17);
   EXPECT_TRUE(Settings.TracersOn);
 }
@@ -410,7 +410,7 @@ TEST_F(SettingsDialog, CountBoxReadsTheLeadingNumberWithoutClamping) {
   TypeOver(box, "abc");
   Click(C("cmdOK"));
   EXPECT_EQ(Stored("SpriteCount").value_or(""), "0");
-  LoadSettings();
+  Settings = LoadSettings();
   EXPECT_EQ(Settings.SpriteCount, 8) << "read back into range";
 }
 

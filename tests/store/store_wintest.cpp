@@ -127,7 +127,7 @@ TEST_F(Store, ReadAppTextAndWriteValueText) {
 
 TEST_F(Store, FreshSystemLoadsTheDefaults) {
   Settings = {};
-  LoadSettings();
+  Settings = LoadSettings();
   EXPECT_EQ(Settings.SpriteCount, 8);
   EXPECT_EQ(Settings.RefreshRate, 100);
   EXPECT_EQ(Settings.SpriteSize, 25);
@@ -141,8 +141,8 @@ TEST_F(Store, FreshSystemLoadsTheDefaults) {
 
 TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   Settings = {};
-  LoadSettings();
-  SaveSettings();
+  Settings = LoadSettings();
+  SaveSettings(Settings);
   const std::pair<const char*, const char*> fresh[] = {
       {"SpriteCount", "8"}, {"TracersOn", "FALSE"},  {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
       {"SpriteSize", "25"}, {"SizeRandom", "TRUE"},  {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
@@ -162,10 +162,10 @@ TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   changed.PassMot = std::string("\xCE""ab\xC8", 4);
   changed.gidb_bitmap = 103;
   Settings = changed;
-  SaveSettings();
+  SaveSettings(Settings);
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "PassMot"), EncodePassword(changed.PassMot) + '\0');
   Settings = {};
-  LoadSettings();
+  Settings = LoadSettings();
   EXPECT_EQ(Settings, changed);
 }
 
@@ -175,7 +175,7 @@ TEST_F(Store, LoadAppliesTheRangeRules) {
   PutText("TracersOn", "true");
   PutText("SizeRandom", "FALSE");
   PutText("gidb_bitmap", "7");
-  LoadSettings();
+  Settings = LoadSettings();
   EXPECT_EQ(Settings.SpriteCount, 30);
   EXPECT_EQ(Settings.SpriteSize, 150);
   EXPECT_FALSE(Settings.TracersOn);
