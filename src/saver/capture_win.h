@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "common/desktop_win.h"
+#include "common/rect.h"
 #include "store/globals.h"
 
 namespace pellow {

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "common/rect.h"
 #include "store/settings.h"
 
 namespace pellow {
-
-// Rectangle in pixels: left, top, right, bottom.
-struct Rect32 {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
 
 enum : int32_t { kRunModeDialog = 0, kRunModeFullScreen = 1, kRunModePreview = 4 };
 
