@@ -41,6 +41,12 @@ void ReleaseLogoCache() {
 std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int32_t ResID, COLORREF MaskCol,
                                                  int32_t picCount, int32_t xUnits, int32_t yUnits, float& ScaleW,
                                                  float& ScaleH, int32_t Idx) {
+  return CreateSprite(Display, hDisplay, ScreenRect, ResID, MaskCol, picCount, xUnits, yUnits, ScaleW, ScaleH, Idx);
+}
+
+std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, const Rect32& area, int32_t ResID,
+                                                 COLORREF MaskCol, int32_t picCount, int32_t xUnits, int32_t yUnits,
+                                                 float& ScaleW, float& ScaleH, int32_t Idx) {
   float RatioX = 1.0f;
   float RatioY = 1.0f;
   // Window coordinates are pixels already: there is no scale mode to set.
@@ -68,9 +74,9 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int
   }
 
   if (sprite->ScreenW != 0)
-    RatioX = static_cast<float>(static_cast<double>(ScreenRect.right - ScreenRect.left) / sprite->ScreenW);
+    RatioX = static_cast<float>(static_cast<double>(area.right - area.left) / sprite->ScreenW);
   if (sprite->ScreenH != 0)
-    RatioY = static_cast<float>(static_cast<double>(ScreenRect.bottom - ScreenRect.top) / sprite->ScreenH);
+    RatioY = static_cast<float>(static_cast<double>(area.bottom - area.top) / sprite->ScreenH);
 
   if (ScaleW == 0) ScaleW = 1.0f;
   if (ScaleH == 0) ScaleH = 1.0f;

@@ -141,9 +141,12 @@ class CompositedSprite {
 // their pixels, and all of them go to the screen when it closes, one blit per
 // destination. Open one around the AutoMove of every sprite; the sprites that
 // draw in it must outlive it.
+class SpriteCanvases;
+
 class SpriteBatch {
  public:
   SpriteBatch();
+  explicit SpriteBatch(SpriteCanvases&) : SpriteBatch() {}
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
@@ -153,6 +156,7 @@ class SpriteBatch {
 // repainted): what is on the screen is read again before a sprite draws with
 // tracers.
 void SpriteSurfacesRepainted();
+inline void SpriteSurfacesRepainted(SpriteCanvases&) { SpriteSurfacesRepainted(); }
 
 // Which way ssSprite::DrawNext draws: the saver's own (in memory where it can,
 // with the prepared masks otherwise), the prepared masks at every frame, or

@@ -12,15 +12,19 @@ namespace pellow {
 ssSprite::ssSprite() : impl(std::make_unique<Impl>()) {}
 ssSprite::~ssSprite() = default;
 
-void ssSprite::AutoMove() {
+void ssSprite::AutoMove() { AutoMove(Sprites); }
+
+void ssSprite::AutoMove(const SpriteList& sprites) {
   DrawNext(X, Y);
-  const bool collided = ResolveCollision();
+  const bool collided = ResolveCollision(sprites);
   if (!collided) UpdatePosition();
 }
 
 bool ssSprite::CollisionTest(const ssSprite& Sprite) const { return pellow::CollisionTest(*this, Sprite); }
 
-bool ssSprite::ResolveCollision() { return pellow::ResolveCollision(Sprites, *this); }
+bool ssSprite::ResolveCollision() { return ResolveCollision(Sprites); }
+
+bool ssSprite::ResolveCollision(const SpriteList& sprites) { return pellow::ResolveCollision(sprites, *this); }
 
 void ssSprite::UpdatePosition() { pellow::UpdatePosition(*this); }
 
@@ -44,7 +48,7 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
   }
   // On the blank background the window shows black, not the snapshot; so it
   // does when there is no snapshot (refused on a huge desktop).
-  const bool blank = Settings.Blank || hDisplayBack == nullptr;
+  const bool blank = Blank || Settings.Blank || hDisplayBack == nullptr;
   const SurfaceAllocator& surfaces = *impl->surfaces;
 
   // The saver's way: the same pixels worked out in memory, sent to the window

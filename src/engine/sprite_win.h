@@ -8,8 +8,17 @@
 #include <vector>
 
 #include "common/desktop_win.h"
+#include "common/rect.h"
 
 namespace pellow {
+
+// The canvases of one saver's sprites (their state is still the engine's own
+// here: the shape the saver is written against).
+class SpriteCanvases {};
+
+class ssSprite;
+// The sprites of one running saver, walked in index order every tick.
+using SpriteList = std::vector<std::unique_ptr<ssSprite>>;
 
 class ssSprite {
  public:
@@ -21,6 +30,7 @@ class ssSprite {
   // One animation tick: draw at (X, Y), then collide with the sprites of higher
   // index, or move and bounce when there was no collision.
   void AutoMove();
+  void AutoMove(const SpriteList& sprites);  // colliding with those of `sprites`
 
   // Draws the current frame with its top-left corner at (PosX, PosY) of
   // DestHDC over the background, restores the strips of the previous image it
@@ -31,6 +41,7 @@ class ssSprite {
   // Exchanges momentum with every touching sprite of higher index in Sprites;
   // true when there was at least one.
   bool ResolveCollision();
+  bool ResolveCollision(const SpriteList& sprites);
   // One step of motion with the bounce off [0, BdrX] x [0, BdrY].
   void UpdatePosition();
   // The window or the background surface changed (new size, new snapshot):
@@ -45,6 +56,7 @@ class ssSprite {
   HBITMAP hBitmap = nullptr;   // owned by the sprite, deleted with it
   HDC hDisplayBack = nullptr;  // the background surface (the desktop snapshot)
   bool TRACERS = false;
+  bool Blank = false;  // the blank background: black where no sprite is
   COLORREF MASKCOLOR = 0;
   int32_t SprtW = 0, SprtH = 0;
   int32_t Mass = 0;
@@ -68,6 +80,7 @@ class ssEngine {
   // The sprites it makes draw with surfaces from `surfaces` (which must outlive
   // them).
   explicit ssEngine(const SurfaceAllocator& surfaces = SystemSurfaces()) : surfaces_(&surfaces) {}
+  explicit ssEngine(SpriteCanvases&, const SurfaceAllocator& surfaces = SystemSurfaces()) : surfaces_(&surfaces) {}
 
   // A new sprite of logo ResID scaled by ScaleW x ScaleH (a 0 factor becomes
   // 1.0, in the caller's variable too) and by the ratio of the saver's area to
@@ -75,6 +88,10 @@ class ssEngine {
   std::unique_ptr<ssSprite> CreateSprite(HWND Display, HDC hDisplay, int32_t ResID, COLORREF MaskCol,
                                          int32_t picCount, int32_t xUnits, int32_t yUnits, float& ScaleW,
                                          float& ScaleH, int32_t Idx);
+  // The same for a saver covering `area`.
+  std::unique_ptr<ssSprite> CreateSprite(HWND Display, HDC hDisplay, const Rect32& area, int32_t ResID,
+                                         COLORREF MaskCol, int32_t picCount, int32_t xUnits, int32_t yUnits,
+                                         float& ScaleW, float& ScaleH, int32_t Idx);
 
  private:
   const SurfaceAllocator* surfaces_;
