@@ -108,13 +108,10 @@ int main(int argc, char** argv) {
   // 1920 x 1080 screen by scripts/bench); the window is stood for by a
   // screen-compatible bitmap of that size.
   WindowDC screen = WindowDC::Client(nullptr);
-  CaptureDesktop(SnapshotDC, SnapshotInfo, Rect32{0, 0, kWidth - 1, kHeight - 1});
+  const Snapshot snapshot = CaptureDesktop(Rect32{0, 0, kWidth - 1, kHeight - 1});
   struct Back {
     HDC dc;
-  } back{SnapshotDC};
-  struct Released {
-    ~Released() { ReleaseSnapshot(SnapshotDC); }
-  } released;
+  } back{snapshot.dc()};
   Surface dest(screen.get(), kWidth, kHeight);
   ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back.dc, 0, 0, SRCCOPY);
 

@@ -7,8 +7,6 @@
 
 namespace pellow {
 
-inline HWND PreviewParent = nullptr;  // host window of the preview
-
 // Runs the start-up steps for the raw command line (UTF-8, the program's name
 // already removed). Returns once the mode's window is open, or at once when
 // there is nothing to open.

@@ -4,13 +4,15 @@
 // saver goes on.
 #include "password/login_win.h"
 
+#include <cwchar>
+#include <memory>
+#include <utility>
+
 #include "common/control_table_win.h"
 #include "common/forms_win.h"
 #include "common/handles_win.h"
 #include "common/text_win.h"
 #include "store/guard_win.h"
-#include "saver/saver_window_win.h"
-#include "store/globals.h"
 
 namespace pellow {
 namespace {
@@ -54,12 +56,17 @@ void SetTopmost(HWND hwnd, bool on) {
 
 class LoginForm : public FormBase {
  public:
-  LoginForm() = default;
-  ~LoginForm();
+  LoginForm(HWND saver, LoginParams params) : saver_(saver), params_(std::move(params)) {}
+  // The saver knows its prompt until the prompt's window is gone for good.
+  ~LoginForm() {
+    if (params_.closed) params_.closed();
+  }
   static FormClass Class() { return {.name = kClassName}; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   bool ending_saver() const { return ending_saver_; }
   static void KeyPreview(HWND form, const MSG& msg);
+  // The prompt of a window of its class, or null.
+  static LoginForm* Of(HWND prompt);
 
  private:
   void OnLoad();
@@ -70,26 +77,27 @@ class LoginForm : public FormBase {
   void FitToDpi();
   HWND Control(int id) const { return ::GetDlgItem(hwnd(), id); }
 
+  HWND saver_;
+  LoginParams params_;
   ControlSet controls_;
-  bool ending_saver_ = false;
+  bool ending_saver_ = false;  // the right password was typed
+  bool saver_gone_ = false;    // and the saver was told to unload
   // Alt was already down when the prompt opened (Alt+F4 on the saver opens
   // it): the F4 of that same press must not close it at once.
   bool alt_held_from_saver_ = false;
 };
 
-LoginForm* g_login = nullptr;
-
-LoginForm::~LoginForm() {
-  if (g_login == this) g_login = nullptr;
+LoginForm* LoginForm::Of(HWND prompt) {
+  wchar_t cls[32] = {};
+  if (!prompt || !::GetClassNameW(prompt, cls, 32) || std::wcscmp(cls, kClassName) != 0) return nullptr;
+  return reinterpret_cast<LoginForm*>(::GetWindowLongPtrW(prompt, GWLP_USERDATA));
 }
-
-bool g_succeeded = false;
 
 LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      g_login = this;
       RegisterForm(hwnd(), FormHooks{true, &LoginForm::KeyPreview});
+      if (params_.opened) params_.opened(hwnd());
       OnLoad();
       return 0;
     case WM_COMMAND:
@@ -121,20 +129,20 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd(), msg, wp, lp);
 }
 
-void LoginForm::KeyPreview(HWND, const MSG& msg) {
-  if (g_login && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_MENU)
-    g_login->alt_held_from_saver_ = false;
+void LoginForm::KeyPreview(HWND form, const MSG& msg) {
+  LoginForm* login = Of(form);
+  if (login && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_MENU)
+    login->alt_held_from_saver_ = false;
 }
 
 void LoginForm::OnLoad() {
-  g_succeeded = false;
   alt_held_from_saver_ = ::GetKeyState(VK_MENU) < 0;
   controls_.Create(hwnd(), kControls);
   FitToDpi();
   ::SetTimer(hwnd(), Timer2, kTimer2Ms, nullptr);
   SetText(Control(kIdMessage), "");
   SetTopmost(hwnd(), true);
-  if (RunMode == kRunModeFullScreen) ::ShowCursor(TRUE);
+  if (params_.full_screen) ::ShowCursor(TRUE);
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   ::SetForegroundWindow(hwnd());
   ::SetFocus(Control(kIdPassword));
@@ -154,13 +162,18 @@ void LoginForm::FitToDpi() {
 void LoginForm::cmdOK_Click() {
   // Text the code page cannot hold exactly matches nothing.
   const std::optional<std::string> typed = ToAnsiExact(GetText(Control(kIdPassword)));
-  if (typed && !typed->empty() && *typed == Settings.PassMot) {
+  if (typed && !typed->empty() && *typed == params_.password) {
     ending_saver_ = true;
     SetStartupGuard(false);
-    if (RunMode == kRunModeFullScreen) UnloadSaverWindow();
-    g_succeeded = true;
+    const bool intrusion_seen = params_.intrusion_seen;
+    if (params_.full_screen) {
+      saver_gone_ = true;
+      std::function<void()> unload = std::move(params_.unload_saver);
+      params_.closed = nullptr;
+      if (unload) unload();
+    }
     ::DestroyWindow(hwnd());  // this object is gone from here on
-    if (IntrusionSeen == "oui") ShowMessage(nullptr, "Une personne a tenté de violer le système");
+    if (intrusion_seen) ShowMessage(nullptr, "Une personne a tenté de violer le système");
     return;
   }
   SetText(Control(kIdMessage), "Mot de passe invalide, réessayez!");
@@ -170,14 +183,12 @@ void LoginForm::cmdOK_Click() {
 }
 
 void LoginForm::cmdCancel_Click() {
-  g_succeeded = false;
   SetTopmost(hwnd(), false);
   ::DestroyWindow(hwnd());
   ::MessageBeep(MB_OK);
 }
 
 void LoginForm::Timer2_Timer() {
-  g_succeeded = false;
   SetTopmost(hwnd(), false);
   ::DestroyWindow(hwnd());
 }
@@ -185,24 +196,17 @@ void LoginForm::Timer2_Timer() {
 void LoginForm::OnUnload() {
   // The cursor hides again over a saver that goes on; once the saver is gone
   // it stays visible (for the intrusion message, say).
-  HWND saver = SaverWindow();
-  if (RunMode == kRunModeFullScreen && saver != nullptr) ::ShowCursor(FALSE);
+  const bool over_saver = params_.full_screen && !saver_gone_;
+  if (over_saver) ::ShowCursor(FALSE);
   SetTopmost(hwnd(), false);
   ::KillTimer(hwnd(), Timer2);
   // The keyboard goes back to the saver, so the next key opens the prompt again.
-  if (RunMode == kRunModeFullScreen && saver != nullptr) ::SetForegroundWindow(saver);
+  if (over_saver) ::SetForegroundWindow(saver_);
 }
 
 }  // namespace
 
-void ShowLogin() {
-  if (g_login) {
-    HWND h = g_login->hwnd();
-    ::ShowWindow(h, SW_SHOW);
-    ::SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(h);
-    return;
-  }
+HWND OpenLogin(HWND saver, LoginParams params) {
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD exstyle = WS_EX_DLGMODALFRAME;
   const SIZE size = OuterSize(kLoginSize, style, exstyle, SystemDpi());
@@ -210,17 +214,21 @@ void ShowLogin() {
   // In the middle of the primary monitor.
   const int x = (::GetSystemMetrics(SM_CXSCREEN) - w) / 2;
   const int y = (::GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-  CreateForm(std::make_unique<LoginForm>(), FormPlacement{exstyle, style, x, y, w, h}, L"Login");
+  return CreateForm(std::make_unique<LoginForm>(saver, std::move(params)), FormPlacement{exstyle, style, x, y, w, h},
+                    L"Login");
 }
 
-HWND LoginWindow() { return g_login ? g_login->hwnd() : nullptr; }
+void RaiseLogin(HWND prompt) {
+  if (!LoginForm::Of(prompt)) return;
+  ::ShowWindow(prompt, SW_SHOW);
+  ::SetWindowPos(prompt, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ::SetForegroundWindow(prompt);
+}
 
-bool LoginSucceeded() { return g_succeeded; }
-
-void DismissLogin() {
-  if (!g_login || g_login->ending_saver()) return;
-  g_succeeded = false;
-  ::DestroyWindow(g_login->hwnd());
+void DismissLogin(HWND prompt) {
+  LoginForm* login = LoginForm::Of(prompt);
+  if (!login || login->ending_saver()) return;
+  ::DestroyWindow(prompt);
 }
 
 }  // namespace pellow

@@ -2,43 +2,56 @@
 // saver's area.
 #include "saver/capture_win.h"
 
-#include <algorithm>
-#include <memory>
-#include <new>
-#include <vector>
+#include <utility>
 
-#include "common/handles_win.h"
-#include "engine/rounding.h"
+#include "common/rounding.h"
 
 namespace pellow {
-namespace {
 
-// What a snapshot DC owns: its bitmap stays selected for the DC's whole life.
-// Released in reverse order: the DC's first bitmap goes back in, the snapshot
-// bitmap is deleted, then the DC.
-struct Snapshot {
-  UniqueDC dc;
-  UniqueBitmap bitmap;
-  SelectGuard selected;
-};
-
-std::vector<std::unique_ptr<Snapshot>>& Snapshots() {
-  static std::vector<std::unique_ptr<Snapshot>> snapshots;
-  return snapshots;
+Snapshot::Snapshot(UniqueDC dc, UniqueBitmap bitmap) {
+  if (!dc || !bitmap) return;
+  dc_ = std::move(dc);
+  bitmap_ = std::move(bitmap);
+  selected_ = SelectGuard(dc_.get(), bitmap_.get());
+  ::GetObjectA(bitmap_.get(), sizeof info_, &info_);
 }
 
-// A snapshot of the desktop `desk` read from the screen DC, scaled to rect; null
-// when its bitmap or DC is refused.
-std::unique_ptr<Snapshot> Take(HDC screen, const Rect32& rect, const RECT& desk, const SurfaceAllocator& surfaces) {
+Snapshot::Snapshot(Snapshot&& o) noexcept
+    : dc_(std::move(o.dc_)),
+      bitmap_(std::move(o.bitmap_)),
+      selected_(std::move(o.selected_)),
+      info_(std::exchange(o.info_, BITMAP{})) {}
+
+Snapshot& Snapshot::operator=(Snapshot&& o) noexcept {
+  if (this != &o) {
+    reset();
+    dc_ = std::move(o.dc_);
+    bitmap_ = std::move(o.bitmap_);
+    selected_ = std::move(o.selected_);
+    info_ = std::exchange(o.info_, BITMAP{});
+  }
+  return *this;
+}
+
+void Snapshot::reset() {
+  selected_.reset();
+  bitmap_.reset();
+  dc_.reset();
+  info_ = BITMAP{};
+}
+
+namespace {
+
+// A snapshot of the desktop `desk` read from the screen DC, scaled to rect;
+// empty when its bitmap or DC is refused.
+Snapshot Take(HDC screen, const Rect32& rect, const RECT& desk, const SurfaceAllocator& surfaces) {
   const int32_t w = rect.right - rect.left + 1;
   const int32_t h = rect.bottom - rect.top + 1;
 
-  std::unique_ptr<Snapshot> snap(new (std::nothrow) Snapshot);
-  if (!snap) return nullptr;
-  snap->bitmap = surfaces.CompatibleBitmap(screen, w, h);
-  snap->dc.reset(::CreateCompatibleDC(screen));
-  if (!snap->bitmap || !snap->dc) return nullptr;
-  snap->selected = SelectGuard(snap->dc.get(), snap->bitmap.get());
+  UniqueBitmap bitmap = surfaces.CompatibleBitmap(screen, w, h);
+  UniqueDC dc(::CreateCompatibleDC(screen));
+  Snapshot snap(std::move(dc), std::move(bitmap));
+  if (!snap) return snap;
 
   // The whole desktop is taken as (right - left + 1) x (bottom - top + 1)
   // pixels, one more than the screen has each way, drawn onto w x h. A copy
@@ -50,81 +63,53 @@ std::unique_ptr<Snapshot> Take(HDC screen, const Rect32& rect, const RECT& desk,
   const int32_t dw = desk.right - desk.left, dh = desk.bottom - desk.top;
   const int32_t toW = RoundToInt32(static_cast<double>(w) * dw / (dw + 1));
   const int32_t toH = RoundToInt32(static_cast<double>(h) * dh / (dh + 1));
-  ::StretchBlt(snap->dc.get(), 0, 0, toW, toH, screen, desk.left, desk.top, dw, dh, SRCCOPY);
+  ::StretchBlt(snap.dc(), 0, 0, toW, toH, screen, desk.left, desk.top, dw, dh, SRCCOPY);
   return snap;
-}
-
-// Keeps `snap` as the snapshot named by dc, or, when there is none, leaves
-// no snapshot at all.
-void Keep(std::unique_ptr<Snapshot> snap, HDC& dc, BITMAP& info) {
-  info = BITMAP{};
-  dc = nullptr;
-  if (!snap) return;
-  ::GetObjectA(snap->bitmap.get(), sizeof info, &info);
-  try {
-    Snapshots().push_back(std::move(snap));
-  } catch (const std::bad_alloc&) {
-    info = BITMAP{};
-    return;
-  }
-  dc = Snapshots().back()->dc.get();
 }
 
 }  // namespace
 
-void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect) {
-  CaptureDesktop(dc, info, rect, DesktopArea(), SystemSurfaces());
-}
+Snapshot CaptureDesktop(const Rect32& rect) { return CaptureDesktop(rect, DesktopArea(), SystemSurfaces()); }
 
-void CaptureDesktop(HDC& dc, BITMAP& info, const Rect32& rect, const RECT& desk,
-                    const SurfaceAllocator& surfaces) {
-  ReleaseSnapshot(dc);  // a second capture into the same variable replaces the first
+Snapshot CaptureDesktop(const Rect32& rect, const RECT& desk, const SurfaceAllocator& surfaces) {
   // The screen DC, read from the top-left corner of the whole desktop: with
   // several monitors the virtual screen, which starts left of or above the
   // primary monitor when one of them lies there.
   WindowDC screen(nullptr, ::GetDC(nullptr));
-  Keep(Take(screen.get(), rect, desk, surfaces), dc, info);
+  return Take(screen.get(), rect, desk, surfaces);
 }
 
-void ExtendSnapshot(HDC& dc, BITMAP& info, POINT origin, const RECT& desk, const RECT& covered,
+void ExtendSnapshot(Snapshot& snap, POINT origin, const RECT& desk, const RECT& covered,
                     const SurfaceAllocator& surfaces) {
   // Without a snapshot the window shows black: a new one would only hold the
   // saver itself where it was. The saver goes on over black.
-  if (dc == nullptr) return;
+  if (!snap) return;
   const Rect32 rect{0, 0, desk.right - desk.left, desk.bottom - desk.top};
-  std::unique_ptr<Snapshot> snap;
+  Snapshot extended;
   {
     WindowDC screen(nullptr, ::GetDC(nullptr));
-    snap = Take(screen.get(), rect, desk, surfaces);
+    extended = Take(screen.get(), rect, desk, surfaces);
   }
-  if (snap) {
+  if (extended) {
     // Where the window is, the screen shows the saver itself: the old
     // snapshot holds the desktop that lies there (its last column and row
     // are not the screen's).
+    const BITMAP& info = snap.info();
     const RECT old{origin.x, origin.y, origin.x + info.bmWidth - 1, origin.y + info.bmHeight - 1};
     RECT keep{};
     if (::IntersectRect(&keep, &old, &covered))
-      ::BitBlt(snap->dc.get(), keep.left - desk.left, keep.top - desk.top, keep.right - keep.left,
-               keep.bottom - keep.top, dc, keep.left - origin.x, keep.top - origin.y, SRCCOPY);
+      ::BitBlt(extended.dc(), keep.left - desk.left, keep.top - desk.top, keep.right - keep.left,
+               keep.bottom - keep.top, snap.dc(), keep.left - origin.x, keep.top - origin.y, SRCCOPY);
   }
-  ReleaseSnapshot(dc);
-  Keep(std::move(snap), dc, info);
+  snap = std::move(extended);
 }
 
-void PaintSnapshot(HDC dc, const BITMAP& info, HWND window) {
+void PaintSnapshot(const Snapshot& snap, HWND window) {
   RECT client{};
   ::GetClientRect(window, &client);
   WindowDC windowDC = WindowDC::Whole(window);
-  ::StretchBlt(windowDC.get(), 0, 0, client.right - client.left + 1, client.bottom - client.top + 1, dc, 0, 0,
-               info.bmWidth, info.bmHeight, SRCCOPY);
-}
-
-void ReleaseSnapshot(HDC& dc) {
-  if (dc == nullptr) return;
-  auto& all = Snapshots();
-  auto it = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s->dc.get() == dc; });
-  if (it != all.end()) all.erase(it);
-  dc = nullptr;
+  ::StretchBlt(windowDC.get(), 0, 0, client.right - client.left + 1, client.bottom - client.top + 1, snap.dc(), 0, 0,
+               snap.info().bmWidth, snap.info().bmHeight, SRCCOPY);
 }
 
 }  // namespace pellow

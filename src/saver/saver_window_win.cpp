@@ -5,19 +5,17 @@
 
 #include <windowsx.h>
 
+#include <cwchar>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "common/forms_win.h"
 #include "engine/paint_win.h"
 #include "engine/random.h"
-#include "engine/sprite_win.h"
 #include "password/login_win.h"
 #include "resources/resource_ids.h"
-#include "saver/capture_win.h"
-#include "saver/saver_rules.h"
-#include "store/globals.h"
 #include "store/settings_store_win.h"
-#include "app/startup_win.h"
 
 namespace pellow {
 namespace {
@@ -28,10 +26,23 @@ constexpr UINT_PTR ssTimer = 1;
 constexpr UINT_PTR kHostWatchTimer = 2;
 constexpr UINT kHostWatchMs = 250;
 
+float DrawRnd() { return Rnd(); }
+
+}  // namespace
+
+SaverState::SaverState(SaverParams params)
+    : mode(params.mode),
+      area(params.area),
+      preview_host(params.preview_host),
+      intrusion_seen(params.intrusion_seen),
+      instance_lock(std::move(params.instance_lock)),
+      display(std::move(params.display)) {}
+
+namespace {
+
 class SaverForm : public FormBase {
  public:
-  explicit SaverForm(const SaverDisplay& display) : display_(display) {}
-  ~SaverForm();
+  explicit SaverForm(SaverParams params) : state_(std::move(params)) {}
   static FormClass Class() {
     // One DC of its own that every sprite draws on, kept across reparenting.
     return {.name = kClassName,
@@ -40,8 +51,10 @@ class SaverForm : public FormBase {
             .icon = IDI_PELLOW};
   }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  const SaverState& state() const { return state_; }
 
  private:
+  bool FullScreen() const { return state_.mode == SaverMode::FullScreen; }
   void OnLoad();
   void OnTimer();
   void OnDisplayChange();
@@ -52,31 +65,17 @@ class SaverForm : public FormBase {
   void OnMouseMove(int32_t x, int32_t y);
   void OnCloseRequest();
   void OnDeactivated();
+  void ShowLogin();
+  void Unload() { ::DestroyWindow(hwnd()); }
   void OnUnload();
 
-  SaverDisplay display_;
-  POINT snapshotOrigin_{};  // where on the screen the snapshot was read from
-  MouseMoveFilter move_;
-  TickPacer pacer_;
-  LARGE_INTEGER last_tick_{};
-  LARGE_INTEGER ticks_per_second_{};
-  int interval_ = 0;
+  SaverState state_;
+  bool unloading_ = false;  // no prompt opens for a saver going away
 };
-
-SaverForm* g_saver = nullptr;
-
-SaverForm::~SaverForm() {
-  if (g_saver == this) g_saver = nullptr;
-}
-
-int g_last_interval = 0;
-
-float DrawRnd() { return Rnd(); }
 
 LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
-      g_saver = this;
       RegisterForm(hwnd());
       OnLoad();
       return 0;
@@ -89,7 +88,7 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       break;  // the default sends WM_SIZE and WM_MOVE
     case WM_TIMER:
       if (wp == ssTimer) OnTimer();
-      if (wp == kHostWatchTimer && !::IsWindow(PreviewParent)) UnloadSaverWindow();
+      if (wp == kHostWatchTimer && !::IsWindow(state_.preview_host)) Unload();
       return 0;
     case WM_PAINT:
       OnPaint();
@@ -138,24 +137,25 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void SaverForm::OnLoad() {
+  SaverState& s = state_;
   // Refused on a huge desktop, the snapshot is missing and the saver draws
   // over black.
-  const RECT desk = display_.desktopArea();
-  snapshotOrigin_ = {desk.left, desk.top};
-  CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect, desk, *display_.surfaces);
-  Settings = LoadSettings();
+  const RECT desk = s.display.desktopArea();
+  s.snapshot_origin = {desk.left, desk.top};
+  s.snapshot = CaptureDesktop(s.area, desk, *s.display.surfaces);
+  s.settings = LoadSettings();
   {
-    ssEngine engine(*display_.surfaces);
-    Sprites.clear();
-    Sprites.resize(static_cast<size_t>(Settings.SpriteCount > 0 ? Settings.SpriteCount : 0));
-    for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
-      const float s = SizeFactor(Settings, DrawRnd);
-      float scaleW = s, scaleH = s;
-      auto sprite = engine.CreateSprite(hwnd(), SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
-                                        scaleH, i);
+    ssEngine engine(s.canvases, *s.display.surfaces);
+    s.sprites.clear();
+    s.sprites.resize(static_cast<size_t>(s.settings.SpriteCount > 0 ? s.settings.SpriteCount : 0));
+    for (int32_t i = 0; i < static_cast<int32_t>(s.sprites.size()); ++i) {
+      const float f = SizeFactor(s.settings, DrawRnd);
+      float scaleW = f, scaleH = f;
+      auto sprite = engine.CreateSprite(hwnd(), s.snapshot.dc(), s.area, s.settings.gidb_bitmap, RGB(0, 0, 0), 1, 1,
+                                        1, scaleW, scaleH, i);
       if (!sprite) continue;
       const SpriteStart st =
-          StartOf(Settings, s, sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom, DrawRnd);
+          StartOf(s.settings, f, sprite->uWidth, sprite->uHeight, s.area.right, s.area.bottom, DrawRnd);
       sprite->BdrX = st.BdrX;
       sprite->BdrY = st.BdrY;
       sprite->Dx = st.Dx;
@@ -164,34 +164,35 @@ void SaverForm::OnLoad() {
       sprite->Y = st.Y;
       sprite->DDx = 1;
       sprite->DDy = 1;
-      sprite->TRACERS = Settings.TracersOn;
-      Sprites[static_cast<size_t>(i)] = std::move(sprite);
+      sprite->TRACERS = s.settings.TracersOn;
+      sprite->Blank = s.settings.Blank;
+      s.sprites[static_cast<size_t>(i)] = std::move(sprite);
     }
-    interval_ = TimerInterval(Settings, DrawRnd);
-    g_last_interval = interval_;
-    pacer_ = TickPacer(interval_);
-    ::QueryPerformanceFrequency(&ticks_per_second_);
-    ::QueryPerformanceCounter(&last_tick_);
-    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(interval_), nullptr);
-  }  // the engine goes; the sprites stay in Sprites
-  if (RunMode == kRunModePreview) ::SetTimer(hwnd(), kHostWatchTimer, kHostWatchMs, nullptr);
-  if (RunMode == kRunModeFullScreen) ::ShowCursor(FALSE);
+    s.interval = TimerInterval(s.settings, DrawRnd);
+    s.pacer = TickPacer(s.interval);
+    ::QueryPerformanceFrequency(&s.ticks_per_second);
+    ::QueryPerformanceCounter(&s.last_tick);
+    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(s.interval), nullptr);
+  }  // the engine goes; the sprites stay
+  if (s.mode == SaverMode::Preview) ::SetTimer(hwnd(), kHostWatchTimer, kHostWatchMs, nullptr);
+  if (FullScreen()) ::ShowCursor(FALSE);
 }
 
 void SaverForm::OnTimer() {
+  SaverState& s = state_;
   LARGE_INTEGER now{};
   ::QueryPerformanceCounter(&now);
-  const double elapsed_ms = ticks_per_second_.QuadPart > 0
-                                ? 1000.0 * static_cast<double>(now.QuadPart - last_tick_.QuadPart) /
-                                      static_cast<double>(ticks_per_second_.QuadPart)
-                                : pacer_.Period();
-  last_tick_ = now;
-  const int steps = pacer_.Steps(elapsed_ms);
+  const double elapsed_ms = s.ticks_per_second.QuadPart > 0
+                                ? 1000.0 * static_cast<double>(now.QuadPart - s.last_tick.QuadPart) /
+                                      static_cast<double>(s.ticks_per_second.QuadPart)
+                                : s.pacer.Period();
+  s.last_tick = now;
+  const int steps = s.pacer.Steps(elapsed_ms);
   try {
     for (int n = 0; n < steps; ++n) {
-      const SpriteBatch tick;  // the tick's drawing reaches the window when it ends
-      for (const auto& sprite : Sprites)
-        if (sprite) sprite->AutoMove();
+      const SpriteBatch tick(s.canvases);  // the tick's drawing reaches the window when it ends
+      for (const auto& sprite : s.sprites)
+        if (sprite) sprite->AutoMove(s.sprites);
     }
   } catch (const std::bad_alloc&) {
     // Out of memory in the middle of a tick: the tick is dropped, the saver
@@ -205,40 +206,41 @@ void SaverForm::OnTimer() {
 // new size (one left outside comes back in by the usual bounce), and goes on
 // running. The preview follows its host, not the screen.
 void SaverForm::OnDisplayChange() {
-  if (RunMode != kRunModeFullScreen) return;
-  const RECT desk = display_.desktopArea();
+  if (!FullScreen()) return;
+  SaverState& s = state_;
+  const RECT desk = s.display.desktopArea();
   const int32_t w = desk.right - desk.left, h = desk.bottom - desk.top;
   if (w <= 0 || h <= 0) return;
   RECT covered{};
   ::GetWindowRect(hwnd(), &covered);
-  if (::EqualRect(&covered, &desk) && ScreenRect.left == 0 && ScreenRect.top == 0 && ScreenRect.right == w &&
-      ScreenRect.bottom == h)
+  if (::EqualRect(&covered, &desk) && s.area.left == 0 && s.area.top == 0 && s.area.right == w &&
+      s.area.bottom == h)
     return;
 
-  ExtendSnapshot(SnapshotDC, SnapshotInfo, snapshotOrigin_, desk, covered, *display_.surfaces);
-  snapshotOrigin_ = {desk.left, desk.top};
-  ScreenRect = {0, 0, w, h};
+  ExtendSnapshot(s.snapshot, s.snapshot_origin, desk, covered, *s.display.surfaces);
+  s.snapshot_origin = {desk.left, desk.top};
+  s.area = {0, 0, w, h};
   ::SetWindowPos(hwnd(), nullptr, desk.left, desk.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& sprite : Sprites) {
+  for (const auto& sprite : s.sprites) {
     if (!sprite) continue;
     sprite->SurfacesChanged();
-    sprite->hDisplayBack = SnapshotDC;
+    sprite->hDisplayBack = s.snapshot.dc();
     sprite->ScreenW = w;
     sprite->ScreenH = h;
-    const SpriteBorders b = BordersOf(sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom);
+    const SpriteBorders b = BordersOf(sprite->uWidth, sprite->uHeight, s.area.right, s.area.bottom);
     sprite->BdrX = b.BdrX;
     sprite->BdrY = b.BdrY;
   }
   // The window moved under the pointer: the next move only records where it is.
-  move_.Reset();
+  s.move.Reset();
   ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // Something placed the shown full-screen saver elsewhere than over the whole
 // desktop: it covers it again.
 void SaverForm::OnPlaced() {
-  if (RunMode != kRunModeFullScreen || !::IsWindowVisible(hwnd()) || ::IsIconic(hwnd())) return;
-  const RECT desk = display_.desktopArea();
+  if (!FullScreen() || !::IsWindowVisible(hwnd()) || ::IsIconic(hwnd())) return;
+  const RECT desk = state_.display.desktopArea();
   RECT now{};
   ::GetWindowRect(hwnd(), &now);
   if (!::EqualRect(&now, &desk)) OnDisplayChange();
@@ -247,38 +249,38 @@ void SaverForm::OnPlaced() {
 void SaverForm::OnPaint() {
   PAINTSTRUCT ps{};
   ::BeginPaint(hwnd(), &ps);
-  if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd());
+  if (!state_.settings.Blank && state_.snapshot) PaintSnapshot(state_.snapshot, hwnd());
   ::EndPaint(hwnd(), &ps);
-  SpriteSurfacesRepainted();
+  SpriteSurfacesRepainted(state_.canvases);
 }
 
 LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {
   // The snapshot covers the whole window: erasing to black first would flash.
-  if (!Settings.Blank && SnapshotDC) return 1;
+  if (!state_.settings.Blank && state_.snapshot) return 1;
   return ::DefWindowProcW(hwnd(), WM_ERASEBKGND, wp, lp);
 }
 
 void SaverForm::OnInput() {
-  ClearEmptyPassword(Settings);
-  if (Settings.PassActif) {
+  ClearEmptyPassword(state_.settings);
+  if (state_.settings.PassActif) {
     ShowLogin();
-  } else if (RunMode == kRunModeFullScreen) {
-    UnloadSaverWindow();
+  } else if (FullScreen()) {
+    Unload();
   }
 }
 
 void SaverForm::OnMouseMove(int32_t x, int32_t y) {
-  ClearEmptyPassword(Settings);
-  if (RunMode != kRunModeFullScreen) return;
-  if (!move_.Qualifies(x, y)) {
-    move_.Record(x, y);
+  ClearEmptyPassword(state_.settings);
+  if (!FullScreen()) return;
+  if (!state_.move.Qualifies(x, y)) {
+    state_.move.Record(x, y);
     return;
   }
-  if (Settings.PassActif) {
-    move_.Reset();
+  if (state_.settings.PassActif) {
+    state_.move.Reset();
     ShowLogin();
   } else {
-    UnloadSaverWindow();
+    Unload();
   }
 }
 
@@ -286,57 +288,93 @@ void SaverForm::OnMouseMove(int32_t x, int32_t y) {
 // full-screen saver treats it as input (the prompt opens); a preview, which its
 // host closes to stop it, and an unprotected saver end.
 void SaverForm::OnCloseRequest() {
-  ClearEmptyPassword(Settings);
-  if (AnswerToCloseRequest(RunMode == kRunModePreview, Settings.PassActif) == CloseAnswer::ShowPrompt) {
+  ClearEmptyPassword(state_.settings);
+  if (AnswerToCloseRequest(state_.mode == SaverMode::Preview, state_.settings.PassActif) ==
+      CloseAnswer::ShowPrompt) {
     ShowLogin();
   } else {
-    UnloadSaverWindow();
+    Unload();
   }
 }
 
 // Another program took the foreground (Alt+Tab, Ctrl+Esc): a protected
 // full-screen saver comes back on top with the prompt.
 void SaverForm::OnDeactivated() {
-  if (RunMode != kRunModeFullScreen) return;
-  ClearEmptyPassword(Settings);
-  if (!Settings.PassActif) return;
+  if (!FullScreen()) return;
+  ClearEmptyPassword(state_.settings);
+  if (!state_.settings.PassActif) return;
   ::SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowLogin();
 }
 
+// The prompt, modeless and without owner, made when it is not open; the
+// saver keeps running behind it.
+void SaverForm::ShowLogin() {
+  if (unloading_) return;
+  if (state_.login) {
+    RaiseLogin(state_.login);
+    return;
+  }
+  LoginParams p;
+  p.password = state_.settings.PassMot;
+  p.full_screen = FullScreen();
+  p.intrusion_seen = state_.intrusion_seen;
+  // The prompt ends the saver itself: there is no prompt to dismiss then.
+  p.unload_saver = [this] {
+    state_.login = nullptr;
+    Unload();
+  };
+  p.opened = [this](HWND prompt) { state_.login = prompt; };
+  p.closed = [this] { state_.login = nullptr; };
+  OpenLogin(hwnd(), std::move(p));
+}
+
 void SaverForm::OnUnload() {
+  SaverState& s = state_;
+  unloading_ = true;
   // A prompt left open has nothing to protect any more; it goes first, so the
   // cursor counts it gives back are balanced before the saver's own.
-  DismissLogin();
+  // Until it is gone it stays the saver's prompt: input that comes meanwhile
+  // (the activation leaving it) finds it instead of opening another.
+  if (s.login) DismissLogin(s.login);
   ::KillTimer(hwnd(), ssTimer);
   ::KillTimer(hwnd(), kHostWatchTimer);
-  for (auto& sprite : Sprites) sprite.reset();
-  Sprites.clear();
+  for (auto& sprite : s.sprites) sprite.reset();
+  s.sprites.clear();
   ReleaseLogoCache();
-  ReleaseSnapshot(SnapshotDC);
+  s.snapshot.reset();
   int previous = 0;
   ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
-  if (RunMode == kRunModeFullScreen) ::ShowCursor(TRUE);
+  if (FullScreen()) ::ShowCursor(TRUE);
   ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  // From here on another saver may start, while this process may still show
+  // the intrusion message.
+  s.instance_lock.reset();
+}
+
+SaverForm* FormOf(HWND saver) {
+  wchar_t cls[32] = {};
+  if (!saver || !::GetClassNameW(saver, cls, 32) || std::wcscmp(cls, kClassName) != 0) return nullptr;
+  return reinterpret_cast<SaverForm*>(::GetWindowLongPtrW(saver, GWLP_USERDATA));
 }
 
 }  // namespace
 
-HWND LoadSaverWindow(const SaverDisplay& display) {
-  if (g_saver) return g_saver->hwnd();
+HWND LoadSaverWindow(SaverParams params) {
   FormPlacement p;
   p.style = WS_POPUP | WS_CLIPCHILDREN;
-  p.width = ScreenRect.right - ScreenRect.left;
-  p.height = ScreenRect.bottom - ScreenRect.top;
-  return CreateForm(std::make_unique<SaverForm>(display), p, L"Pellow - Screen Saver");
+  p.width = params.area.right - params.area.left;
+  p.height = params.area.bottom - params.area.top;
+  return CreateForm(std::make_unique<SaverForm>(std::move(params)), p, L"Pellow - Screen Saver");
 }
 
-HWND SaverWindow() { return g_saver ? g_saver->hwnd() : nullptr; }
-
-void UnloadSaverWindow() {
-  if (HWND h = SaverWindow()) ::DestroyWindow(h);
+const SaverState* SaverStateOf(HWND saver) {
+  const SaverForm* form = FormOf(saver);
+  return form ? &form->state() : nullptr;
 }
 
-int SaverTimerInterval() { return g_last_interval; }
+void UnloadSaverWindow(HWND saver) {
+  if (FormOf(saver)) ::DestroyWindow(saver);
+}
 
 }  // namespace pellow

@@ -35,8 +35,9 @@ void SetStartupGuard(bool arm);  // through the registry itself
 // the long one).
 std::string StartupGuardCommand();
 
-// A full-screen start found the guard armed: IntrusionSeen = "oui" and the
-// stored "Violation" count goes up by one (it stops at 32767).
+// A full-screen start found the guard armed: the stored "Violation" count
+// goes up by one (it stops at 32767). The start-up tells its saver that an
+// intrusion was seen.
 void RecordIntrusion();
 
 }  // namespace pellow

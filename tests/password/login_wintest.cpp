@@ -25,7 +25,7 @@ class LoginTest : public SaverTest {
   HWND OpenByKey(HWND saver) {
     ::SendMessageW(saver, WM_KEYDOWN, 'A', 0);
     Pump();
-    return LoginWindow();
+    return LoginOf(saver);
   }
   static void Type(HWND login, const wchar_t* text) {
     ::SetWindowTextW(::GetDlgItem(login, kIdPassword), text);
@@ -54,13 +54,13 @@ TEST_F(LoginTest, PromptHasItsControlsAndIsTopmost) {
   EXPECT_EQ(::SendMessageW(box, EM_GETPASSWORDCHAR, 0, 0), L'*');
   EXPECT_TRUE(::GetWindowLongW(box, GWL_STYLE) & ES_PASSWORD);
   EXPECT_EQ(::GetFocus(), box);
-  EXPECT_FALSE(LoginSucceeded());
+  EXPECT_FALSE(RightPasswordTaken());
   EXPECT_EQ(CursorCount(), hidden + 1) << "cursor shown while the prompt is open";
   EXPECT_TRUE(::IsWindow(saver)) << "the saver animates on behind it";
   // More input shows the same prompt, not a second one.
   ::SendMessageW(saver, WM_LBUTTONDOWN, 0, 0);
   Pump();
-  EXPECT_EQ(LoginWindow(), login);
+  EXPECT_EQ(LoginOf(saver), login);
   EXPECT_EQ(OpenForms(), 2);
 }
 
@@ -110,7 +110,7 @@ TEST_F(LoginTest, WrongPasswordsAreRefusedWithTheTextSelected) {
     EXPECT_EQ(to, static_cast<DWORD>(wcslen(w)));
     EXPECT_EQ(::GetFocus(), box);
     EXPECT_TRUE(::IsWindow(saver));
-    EXPECT_FALSE(LoginSucceeded());
+    EXPECT_FALSE(RightPasswordTaken());
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(LoginTest, RightPasswordDisarmsAndEndsTheSaver) {
   ASSERT_NE(login, nullptr);
   Type(login, L"Mot-é");
   Click(login, IDOK);
-  EXPECT_TRUE(LoginSucceeded());
+  EXPECT_TRUE(RightPasswordTaken());
   EXPECT_FALSE(::IsWindow(login));
   EXPECT_FALSE(::IsWindow(saver));
   EXPECT_EQ(OpenForms(), 0);
@@ -147,15 +147,16 @@ TEST_F(LoginTest, TextTheCodePageCannotHoldNeverMatches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+    CleanRegistry();
     HWND saver = LoadFullScreen(Protected(Utf8ToAnsi(c.stored)));
     HWND login = OpenByKey(saver);
     ASSERT_NE(login, nullptr);
     Type(login, Widen(c.typed).c_str());
     Click(login, IDOK);
     EXPECT_EQ(::IsWindow(saver) == FALSE, c.ends);
-    EXPECT_EQ(LoginSucceeded(), c.ends);
-    if (HWND l = LoginWindow()) ::DestroyWindow(l);
-    UnloadSaverWindow();
+    EXPECT_EQ(RightPasswordTaken(), c.ends);
+    if (HWND l = LoginOf(saver)) ::DestroyWindow(l);
+    UnloadSaverWindow(saver);
     Pump();
     cursor_before_ = CursorCount();
   }
@@ -184,8 +185,7 @@ BOOL CALLBACK FindBox(HWND h, LPARAM) {
 void CALLBACK CloseBox(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, 0); }
 
 TEST_F(LoginTest, IntrusionIsReportedOnceAfterTheSaverHasGone) {
-  HWND saver = LoadFullScreen(Protected());
-  IntrusionSeen = "oui";
+  HWND saver = LoadFullScreen(Protected(), true, {}, /*intrusion_seen=*/true);
   HWND login = OpenByKey(saver);
   ASSERT_NE(login, nullptr);
   Type(login, L"Secret9");
@@ -220,14 +220,15 @@ TEST_F(LoginTest, InThePreviewTheRightPasswordClosesOnlyThePrompt) {
   const int cursor = CursorCount();
   ::SendMessageW(saver, WM_LBUTTONDOWN, 0, 0);
   Pump();
-  HWND login = LoginWindow();
+  HWND login = LoginOf(saver);
   ASSERT_NE(login, nullptr) << "a click on a protected preview opens the prompt";
   EXPECT_EQ(CursorCount(), cursor) << "the preview leaves the cursor alone";
   Type(login, L"Secret9");
   Click(login, IDOK);
-  EXPECT_TRUE(LoginSucceeded());
+  EXPECT_TRUE(RightPasswordTaken());
   EXPECT_FALSE(::IsWindow(login));
   EXPECT_TRUE(::IsWindow(saver));
+  EXPECT_EQ(LoginOf(saver), nullptr);
   EXPECT_EQ(CursorCount(), cursor);
 }
 
@@ -257,8 +258,8 @@ TEST_F(LoginTest, ClosingThePromptLeavesTheSaverRunning) {
     w.close(login);
     Pump();
     EXPECT_FALSE(::IsWindow(login));
-    EXPECT_EQ(LoginWindow(), nullptr);
-    EXPECT_FALSE(LoginSucceeded());
+    EXPECT_EQ(LoginOf(saver), nullptr);
+    EXPECT_FALSE(RightPasswordTaken());
     EXPECT_TRUE(::IsWindow(saver));
     EXPECT_EQ(CursorCount(), hidden) << "hidden again over the saver";
   }
@@ -289,7 +290,7 @@ TEST_F(LoginTest, CloseRequestsOnAProtectedSaverOpenThePrompt) {
     ::SendMessageW(saver, r.msg, r.wp, r.lp);
     Pump();
     EXPECT_TRUE(::IsWindow(saver));
-    HWND login = LoginWindow();
+    HWND login = LoginOf(saver);
     ASSERT_NE(login, nullptr);
     ::SendMessageW(login, WM_CLOSE, 0, 0);
     Pump();
@@ -304,16 +305,16 @@ TEST_F(LoginTest, AQualifyingMoveOpensThePromptAndForgetsThePosition) {
     Pump(1);
   };
   move(300, 300);
-  EXPECT_EQ(LoginWindow(), nullptr);
+  EXPECT_EQ(LoginOf(saver), nullptr);
   move(320, 300);
-  HWND login = LoginWindow();
+  HWND login = LoginOf(saver);
   ASSERT_NE(login, nullptr);
   ::SendMessageW(login, WM_CLOSE, 0, 0);
   Pump();
   move(400, 300);  // a first move again: only recorded
-  EXPECT_EQ(LoginWindow(), nullptr);
+  EXPECT_EQ(LoginOf(saver), nullptr);
   move(420, 300);
-  EXPECT_NE(LoginWindow(), nullptr);
+  EXPECT_NE(LoginOf(saver), nullptr);
   EXPECT_TRUE(::IsWindow(saver));
 }
 
@@ -327,7 +328,8 @@ TEST_F(LoginTest, TimeOutClosesThePromptAndTypingDoesNotRestartIt) {
   Type(login, L"Sec");
   ::PostMessageW(::GetDlgItem(login, kIdPassword), WM_CHAR, L'r', 0);
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(login); }, 14000 - (::GetTickCount() - opened)));
-  EXPECT_FALSE(LoginSucceeded());
+  EXPECT_EQ(LoginOf(saver), nullptr);
+  EXPECT_FALSE(RightPasswordTaken());
   EXPECT_TRUE(::IsWindow(saver));
 }
 
@@ -335,11 +337,12 @@ TEST_F(LoginTest, ThePreviewGoingAwayTakesAnOpenPromptWithIt) {
   HWND saver = LoadPreview(Protected());
   ::SendMessageW(saver, WM_KEYDOWN, 'A', 0);
   Pump();
-  ASSERT_NE(LoginWindow(), nullptr);
+  HWND login = LoginOf(saver);
+  ASSERT_NE(login, nullptr);
   ::DestroyWindow(host_);
   host_ = nullptr;
   EXPECT_TRUE(PumpUntil([] { return OpenForms() == 0; }, 5000));
-  EXPECT_EQ(LoginWindow(), nullptr);
+  EXPECT_FALSE(::IsWindow(login));
 }
 
 // The host stops its preview with a close request: the preview ends at once,
@@ -360,16 +363,20 @@ TEST_F(LoginTest, CloseRequestsEndAProtectedPreview) {
     SCOPED_TRACE(r.name);
     HWND saver = LoadPreview(Protected());
     ASSERT_NE(saver, nullptr);
+    HWND login = nullptr;
     if (r.prompt_open) {
       ::SendMessageW(saver, WM_LBUTTONDOWN, 0, 0);
       Pump();
-      ASSERT_NE(LoginWindow(), nullptr);
+      login = LoginOf(saver);
+      ASSERT_NE(login, nullptr);
     }
     ::SendMessageW(saver, r.msg, r.wp, 0);
     Pump();
     EXPECT_FALSE(::IsWindow(saver));
-    EXPECT_EQ(LoginWindow(), nullptr);
-    EXPECT_FALSE(LoginSucceeded());
+    if (login) {
+      EXPECT_FALSE(::IsWindow(login));
+    }
+    EXPECT_FALSE(RightPasswordTaken());
     EXPECT_EQ(OpenForms(), 0);
     ::DestroyWindow(host_);
     host_ = nullptr;

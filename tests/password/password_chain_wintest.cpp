@@ -9,6 +9,7 @@
 #include "password/password_dialog_win.h"
 #include "saver/saver_harness_win.h"
 #include "setup/dialog_testing_win.h"
+#include "store/globals.h"
 
 namespace pellow::testing {
 namespace {
@@ -97,23 +98,11 @@ class PasswordChain : public SaverTest {
     }
   }
 
-  // The saver as a full-screen start loads it: the settings come from the store.
-  HWND LoadStoredFullScreen() {
-    Settings = SettingsRecord{};
-    RunMode = kRunModeFullScreen;
-    const RECT desk = DesktopArea();
-    ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
-    HWND w = LoadSaverWindow();
-    if (w) ::SetWindowPos(w, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
-    PumpMessages();
-    return w;
-  }
-
   // Types at the prompt and presses OK; whether the saver ended.
   static bool TryAtPrompt(HWND saver, const std::wstring& text) {
-    if (!LoginWindow()) ::SendMessageW(saver, WM_KEYDOWN, 'A', 0);
+    if (!LoginOf(saver)) ::SendMessageW(saver, WM_KEYDOWN, 'A', 0);
     PumpMessages();
-    HWND login = LoginWindow();
+    HWND login = LoginOf(saver);
     if (!login) return false;
     ::SetWindowTextW(::GetDlgItem(login, kIdPromptBox), text.c_str());
     ::SendMessageW(login, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -167,19 +156,20 @@ class PasswordChain : public SaverTest {
     ASSERT_TRUE(ansi.has_value());
     EXPECT_EQ(Stored("PassMot").value_or("<missing>"), Scrambled(*ansi)) << "the bytes stored";
 
-    HWND saver = LoadStoredFullScreen();
+    // The saver as a full-screen start loads it: the settings come from the store.
+    HWND saver = LoadStoredFullScreen(false);
+    PumpMessages();
     ASSERT_NE(saver, nullptr);
-    EXPECT_EQ(Settings.PassMot, *ansi) << "as loaded";
-    EXPECT_TRUE(Settings.PassActif);
+    EXPECT_EQ(State(saver).settings.PassMot, *ansi) << "as loaded";
+    EXPECT_TRUE(State(saver).settings.PassActif);
     const std::wstring trimmed = Widen(TrimBlanks(Narrow(r.held)));
     if (trimmed != r.held) {
       EXPECT_FALSE(TryAtPrompt(saver, trimmed)) << "the blanks belong to the password";
     }
     EXPECT_TRUE(TryAtPrompt(saver, r.held)) << "the prompt accepts exactly what was confirmed";
-    if (HWND l = LoginWindow()) ::DestroyWindow(l);
-    UnloadSaverWindow();
+    if (HWND l = LoginOf(saver)) ::DestroyWindow(l);
+    UnloadSaverWindow(saver);
     PumpMessages();
-    RunMode = kRunModeDialog;
     cursor_before_ = CursorCount();  // shown again once the saver has gone
   }
 };

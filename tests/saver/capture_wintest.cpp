@@ -3,6 +3,8 @@
 // the preview, must show them where they are.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/handles_win.h"
 #include "saver/capture_win.h"
 
@@ -69,7 +71,7 @@ class CaptureTest : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
-    ReleaseSnapshot(dc);
+    snap.reset();
     if (cover) ::DestroyWindow(cover);
     Pump();
   }
@@ -79,32 +81,31 @@ class CaptureTest : public ::testing::Test {
 
   int32_t sw = 0, sh = 0;
   HWND cover = nullptr;
-  HDC dc = nullptr;
-  BITMAP info{};
+  Snapshot snap;
 };
 
 TEST_F(CaptureTest, FullScreenIsAOneToOneCopyOnePixelLarger) {
-  CaptureDesktop(dc, info, Rect32{0, 0, sw, sh});
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(info.bmWidth, sw + 1);
-  EXPECT_EQ(info.bmHeight, sh + 1);
+  snap = CaptureDesktop(Rect32{0, 0, sw, sh});
+  ASSERT_NE(snap.dc(), nullptr);
+  EXPECT_EQ(snap.info().bmWidth, sw + 1);
+  EXPECT_EQ(snap.info().bmHeight, sh + 1);
   // Corners and points next to the middle lines of every quarter.
   for (int32_t y : {0, sh / 2 - 1, sh / 2, sh - 1})
     for (int32_t x : {0, sw / 2 - 1, sw / 2, sw - 1})
-      EXPECT_EQ(::GetPixel(dc, x, y), kQuarters[Quarter(x, y, sw, sh)]) << x << "," << y;
+      EXPECT_EQ(::GetPixel(snap.dc(), x, y), kQuarters[Quarter(x, y, sw, sh)]) << x << "," << y;
 }
 
 TEST_F(CaptureTest, ThePreviewShrinksTheWholeDesktopToTheHostRectangle) {
-  CaptureDesktop(dc, info, Rect32{0, 0, 151, 111});
-  EXPECT_EQ(info.bmWidth, 152);
-  EXPECT_EQ(info.bmHeight, 112);
+  snap = CaptureDesktop(Rect32{0, 0, 151, 111});
+  EXPECT_EQ(snap.info().bmWidth, 152);
+  EXPECT_EQ(snap.info().bmHeight, 112);
   // Away from the middle lines, where the shrinking could blend.
   for (int32_t y : {3, 40, 70, 108})
-    for (int32_t x : {3, 60, 90, 148}) EXPECT_EQ(::GetPixel(dc, x, y), kQuarters[Quarter(x, y, 152, 112)]) << x << "," << y;
+    for (int32_t x : {3, 60, 90, 148}) EXPECT_EQ(::GetPixel(snap.dc(), x, y), kQuarters[Quarter(x, y, 152, 112)]) << x << "," << y;
 }
 
 TEST_F(CaptureTest, PaintSnapshotStretchesItOverTheWindow) {
-  CaptureDesktop(dc, info, Rect32{0, 0, 151, 111});
+  snap = CaptureDesktop(Rect32{0, 0, 151, 111});
   ::DestroyWindow(cover);  // the snapshot is taken: the screen may change
   cover = nullptr;
   Pump();
@@ -117,7 +118,7 @@ TEST_F(CaptureTest, PaintSnapshotStretchesItOverTheWindow) {
                                  nullptr);
   ASSERT_NE(child, nullptr);
   Pump();
-  PaintSnapshot(dc, info, child);
+  PaintSnapshot(snap, child);
   {
     WindowDC wdc = WindowDC::Whole(child);
     for (int32_t y : {4, 60, 100, 155})
@@ -128,25 +129,31 @@ TEST_F(CaptureTest, PaintSnapshotStretchesItOverTheWindow) {
 }
 
 TEST_F(CaptureTest, ReleaseDeletesTheDCAndItsBitmapOnceAndForAll) {
-  CaptureDesktop(dc, info, Rect32{0, 0, 151, 111});
-  const HDC first = dc;
+  snap = CaptureDesktop(Rect32{0, 0, 151, 111});
+  const HDC first = snap.dc();
   const HGDIOBJ firstBitmap = ::GetCurrentObject(first, OBJ_BITMAP);
   ASSERT_EQ(::GetObjectType(firstBitmap), static_cast<DWORD>(OBJ_BITMAP));
 
   // Capturing again into the same variable replaces the first snapshot.
-  CaptureDesktop(dc, info, Rect32{0, 0, 99, 99});
+  snap = CaptureDesktop(Rect32{0, 0, 99, 99});
   EXPECT_EQ(::GetObjectType(first), 0u);
   EXPECT_EQ(::GetObjectType(firstBitmap), 0u);
-  EXPECT_EQ(info.bmWidth, 100);
+  EXPECT_EQ(snap.info().bmWidth, 100);
 
-  const HDC second = dc;
+  // Moved, it is released once, by its new owner.
+  const HDC second = snap.dc();
   const HGDIOBJ secondBitmap = ::GetCurrentObject(second, OBJ_BITMAP);
-  ReleaseSnapshot(dc);
-  EXPECT_EQ(dc, nullptr);
+  {
+    Snapshot moved(std::move(snap));
+    EXPECT_EQ(snap.dc(), nullptr);
+    EXPECT_EQ(snap.info().bmWidth, 0);
+    EXPECT_EQ(moved.dc(), second);
+    EXPECT_EQ(::GetObjectType(second), static_cast<DWORD>(OBJ_MEMDC));
+  }
   EXPECT_EQ(::GetObjectType(second), 0u);
   EXPECT_EQ(::GetObjectType(secondBitmap), 0u);
-  ReleaseSnapshot(dc);  // nothing left: nothing happens
-  EXPECT_EQ(dc, nullptr);
+  snap.reset();  // nothing left: nothing happens
+  EXPECT_EQ(snap.dc(), nullptr);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class DisplayChangeTest : public SaverTest {
     return SaverDisplay{[this] { return area_; }, &surfaces};
   }
   // Every sprite's box at least partly on the desktop.
-  static bool AllInside(int32_t w, int32_t h) {
-    for (const auto& sp : Sprites)
+  static bool AllInside(const SpriteList& sprites, int32_t w, int32_t h) {
+    for (const auto& sp : sprites)
       if (sp->X < -sp->uWidth || sp->Y < -sp->uHeight || sp->X >= w || sp->Y >= h) return false;
     return true;
   }
@@ -76,11 +76,12 @@ TEST_F(DisplayChangeTest, AProtectedSaverCoversTheNewDesktopAndGoesOn) {
     s.RefreshRate = 100;
     HWND w = LoadFullScreen(s, true, Display(surfaces));
     ASSERT_NE(w, nullptr);
-    ASSERT_NE(SnapshotDC, nullptr);
+    const SaverState& st = State(w);
+    ASSERT_NE(st.snapshot.dc(), nullptr);
 
     // A pixel of the desktop the window hides, at (150, 150) of the snapshot.
     const RECT old = area_;
-    ::SetPixel(SnapshotDC, 150, 150, kMarker);
+    ::SetPixel(st.snapshot.dc(), 150, 150, kMarker);
     const POINT marked{old.left + 150, old.top + 150};
 
     area_ = c.area(old);
@@ -93,40 +94,40 @@ TEST_F(DisplayChangeTest, AProtectedSaverCoversTheNewDesktopAndGoesOn) {
     ::GetWindowRect(w, &r);
     EXPECT_TRUE(::EqualRect(&r, &area_)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     EXPECT_TRUE(::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(ScreenRect.left, 0);
-    EXPECT_EQ(ScreenRect.top, 0);
-    EXPECT_EQ(ScreenRect.right, aw);
-    EXPECT_EQ(ScreenRect.bottom, ah);
+    EXPECT_EQ(st.area.left, 0);
+    EXPECT_EQ(st.area.top, 0);
+    EXPECT_EQ(st.area.right, aw);
+    EXPECT_EQ(st.area.bottom, ah);
 
     if (c.limit < int64_t{aw + 1} * (ah + 1)) {
       // No room: no snapshot, the sprites draw over black.
-      EXPECT_EQ(SnapshotDC, nullptr);
+      EXPECT_EQ(st.snapshot.dc(), nullptr);
       EXPECT_GT(surfaces.refused, 0);
     } else {
-      ASSERT_NE(SnapshotDC, nullptr);
-      EXPECT_EQ(SnapshotInfo.bmWidth, aw + 1);
-      EXPECT_EQ(SnapshotInfo.bmHeight, ah + 1);
+      ASSERT_NE(st.snapshot.dc(), nullptr);
+      EXPECT_EQ(st.snapshot.info().bmWidth, aw + 1);
+      EXPECT_EQ(st.snapshot.info().bmHeight, ah + 1);
       // What the window hid comes from the old snapshot, where it lies now.
-      EXPECT_EQ(::GetPixel(SnapshotDC, marked.x - area_.left, marked.y - area_.top), kMarker);
+      EXPECT_EQ(::GetPixel(st.snapshot.dc(), marked.x - area_.left, marked.y - area_.top), kMarker);
     }
-    for (const auto& sp : Sprites) {
-      EXPECT_EQ(sp->hDisplayBack, SnapshotDC);
+    for (const auto& sp : st.sprites) {
+      EXPECT_EQ(sp->hDisplayBack, st.snapshot.dc());
       EXPECT_EQ(sp->ScreenW, aw);
       EXPECT_EQ(sp->ScreenH, ah);
       EXPECT_EQ(sp->BdrX, aw - RoundToInt32(sp->uWidth * 0.8));
       EXPECT_EQ(sp->BdrY, ah - RoundToInt32(sp->uHeight * 0.8));
     }
     // Sprites left outside come back in by bouncing.
-    EXPECT_TRUE(PumpUntil([&] { return AllInside(aw, ah); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return AllInside(st.sprites, aw, ah); }, 8000));
 
     // Still protected: input opens the prompt and the saver stays.
     ::SendMessageW(w, WM_KEYDOWN, 'A', 0);
     Pump();
     EXPECT_TRUE(::IsWindow(w));
-    EXPECT_NE(LoginWindow(), nullptr);
+    EXPECT_NE(LoginOf(w), nullptr);
 
-    if (HWND l = LoginWindow()) ::DestroyWindow(l);
-    UnloadSaverWindow();
+    if (HWND l = LoginOf(w)) ::DestroyWindow(l);
+    UnloadSaverWindow(w);
     Pump();
   }
 }
@@ -134,7 +135,7 @@ TEST_F(DisplayChangeTest, AProtectedSaverCoversTheNewDesktopAndGoesOn) {
 TEST_F(DisplayChangeTest, ThePreviewStaysInItsHost) {
   HWND w = LoadPreview(PlainSettings(), 160, 120);
   ASSERT_NE(w, nullptr);
-  const Rect32 before = ScreenRect;
+  const Rect32 before = State(w).area;
   ::SendMessageW(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(2000, 1000));
   Pump();
   ASSERT_TRUE(::IsWindow(w));
@@ -143,8 +144,8 @@ TEST_F(DisplayChangeTest, ThePreviewStaysInItsHost) {
   EXPECT_EQ(r.right, 160);
   EXPECT_EQ(r.bottom, 120);
   EXPECT_EQ(::GetParent(w), host_);
-  EXPECT_EQ(ScreenRect.right, before.right);
-  EXPECT_EQ(ScreenRect.bottom, before.bottom);
+  EXPECT_EQ(State(w).area.right, before.right);
+  EXPECT_EQ(State(w).area.bottom, before.bottom);
 }
 
 // A desktop larger than the process can hold surfaces for: the saver still
@@ -155,18 +156,19 @@ TEST_F(DisplayChangeTest, WithoutRoomForItsSurfacesTheSaverDrawsOverBlack) {
   s.RefreshRate = 100;
   HWND w = LoadFullScreen(s, true, Display(surfaces));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(SnapshotDC, nullptr);
+  const SpriteList& sprites = State(w).sprites;
+  EXPECT_EQ(State(w).snapshot.dc(), nullptr);
   EXPECT_GT(surfaces.refused, 0);
   RECT r{};
   ::GetWindowRect(w, &r);
   EXPECT_TRUE(::EqualRect(&r, &area_));
 
   std::vector<std::pair<int32_t, int32_t>> start;
-  for (const auto& sp : Sprites) start.emplace_back(sp->X, sp->Y);
+  for (const auto& sp : sprites) start.emplace_back(sp->X, sp->Y);
   Pump(40);
   ASSERT_TRUE(::IsWindow(w));
-  for (size_t i = 0; i < Sprites.size(); ++i)
-    EXPECT_TRUE(Sprites[i]->X != start[i].first || Sprites[i]->Y != start[i].second) << "sprite " << i;
+  for (size_t i = 0; i < sprites.size(); ++i)
+    EXPECT_TRUE(sprites[i]->X != start[i].first || sprites[i]->Y != start[i].second) << "sprite " << i;
 
   // Black but for the five logos where they are now: no trails, no desktop.
   const int32_t aw = area_.right - area_.left, ah = area_.bottom - area_.top;

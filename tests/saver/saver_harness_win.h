@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/desktop_win.h"
 #include "common/forms_win.h"
@@ -15,7 +17,6 @@
 #include "password/login_win.h"
 #include "saver/capture_win.h"
 #include "saver/saver_window_win.h"
-#include "store/globals.h"
 #include "store/settings_store_win.h"
 #include "app/startup_win.h"
 #include "common/handles_win.h"
@@ -80,38 +81,86 @@ inline BOOL ScreenSaverRunning() {
   return on;
 }
 
+// The state of a loaded saver window; a failure (and an empty state) when
+// `saver` is not one.
+inline const SaverState& State(HWND saver) {
+  if (const SaverState* s = SaverStateOf(saver)) return *s;
+  ADD_FAILURE() << "not a loaded saver window";
+  static const SaverState none{SaverParams{}};
+  return none;
+}
+
+// The exit prompt that saver window `saver` has open, or null (also once the
+// saver has gone).
+inline HWND LoginOf(HWND saver) {
+  const SaverState* s = SaverStateOf(saver);
+  return s ? s->login : nullptr;
+}
+
+// The right password was typed at a prompt: it disarmed the start-up guard,
+// which writes the marker "Voir" = "non" (nothing else writes it in these
+// tests). The one trace left once the prompt, and in full screen the saver,
+// have gone.
+inline bool RightPasswordTaken() { return RegText(HKEY_CURRENT_USER, kSettingsKey, "Voir") == "non"; }
+
+// What a loaded saver owns: its snapshot and its sprites' bitmaps.
+struct OwnedHandles {
+  std::vector<HGDIOBJ> all;
+  explicit OwnedHandles(const SaverState& s) {
+    if (s.snapshot) all.push_back(s.snapshot.dc());
+    for (const auto& sp : s.sprites)
+      if (sp && sp->hBitmap) all.push_back(sp->hBitmap);
+  }
+  // How many of them are still GDI objects.
+  int Alive() const {
+    int n = 0;
+    for (HGDIOBJ h : all)
+      if (::GetObjectType(h) != 0) ++n;
+    return n;
+  }
+};
+
 // Stores the settings, then loads the saver the way start-up does for mode
 // (full screen over the whole screen, or inside host).
 class SaverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CleanRegistry();
-    IntrusionSeen.clear();
     cursor_before_ = CursorCount();
   }
   void TearDown() override {
-    if (HWND l = LoginWindow()) ::DestroyWindow(l);
-    UnloadSaverWindow();
+    if (HWND l = LoginOf(saver_)) ::DestroyWindow(l);
+    UnloadSaverWindow(saver_);
+    saver_ = nullptr;
     if (host_) ::DestroyWindow(host_);
     host_ = nullptr;
     Pump();
     EXPECT_EQ(OpenForms(), 0);
     EXPECT_EQ(CursorCount(), cursor_before_) << "cursor shown and hidden in pairs";
     CleanRegistry();
-    RunMode = kRunModeDialog;
-    IntrusionSeen.clear();
   }
 
   // pump: let the window paint and the animation start before returning.
   // display: where the saver reads the desktop's area and gets its surfaces.
-  HWND LoadFullScreen(const SettingsRecord& s, bool pump = true, const SaverDisplay& display = {}) {
-    Settings = s;
-    SaveSettings(Settings);
-    RunMode = kRunModeFullScreen;
+  // intrusion_seen: as the start-up found the guard.
+  HWND LoadFullScreen(const SettingsRecord& s, bool pump = true, const SaverDisplay& display = {},
+                      bool intrusion_seen = false) {
+    SaveSettings(s);
+    return LoadStoredFullScreen(pump, display, intrusion_seen);
+  }
+
+  // The same with the settings already in the store.
+  HWND LoadStoredFullScreen(bool pump = true, const SaverDisplay& display = {}, bool intrusion_seen = false) {
     const RECT desk = display.desktopArea();
-    ScreenRect = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
-    HWND w = LoadSaverWindow(display);
-    if (w) ::SetWindowPos(w, HWND_TOPMOST, desk.left, desk.top, ScreenRect.right, ScreenRect.bottom, SWP_SHOWWINDOW);
+    SaverParams params;
+    params.mode = SaverMode::FullScreen;
+    params.area = {0, 0, desk.right - desk.left, desk.bottom - desk.top};
+    params.intrusion_seen = intrusion_seen;
+    params.display = display;
+    const Rect32 area = params.area;
+    HWND w = LoadSaverWindow(std::move(params));
+    saver_ = w;
+    if (w) ::SetWindowPos(w, HWND_TOPMOST, desk.left, desk.top, area.right, area.bottom, SWP_SHOWWINDOW);
     if (pump) Pump();
     return w;
   }
@@ -133,16 +182,18 @@ class SaverTest : public ::testing::Test {
     return host_;
   }
 
-  // Start-up's preview path, in this process.
+  // Start-up's preview path, in this process; the saver window it put in the
+  // host.
   HWND LoadPreview(const SettingsRecord& s, int w = 160, int h = 120) {
-    Settings = s;
-    SaveSettings(Settings);
+    SaveSettings(s);
     MakeHost(w, h);
     StartUp("/p " + std::to_string(reinterpret_cast<uintptr_t>(host_)));
     Pump();
-    return SaverWindow();
+    saver_ = ::FindWindowExW(host_, nullptr, L"PellowSaver", nullptr);
+    return saver_;
   }
 
+  HWND saver_ = nullptr;  // the saver loaded last
   HWND host_ = nullptr;
   int cursor_before_ = 0;
 };

@@ -19,26 +19,27 @@ TEST_F(SaverWindowTest, LoadBuildsTheSpritesFromTheSettings) {
   HWND w = LoadFullScreen(s, false);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(GetText(w), L"Pellow - Screen Saver");
-  ASSERT_EQ(Sprites.size(), 7u);
-  for (size_t i = 0; i < Sprites.size(); ++i) {
-    const ssSprite& sp = *Sprites[i];
+  const SaverState& st = State(w);
+  ASSERT_EQ(st.sprites.size(), 7u);
+  for (size_t i = 0; i < st.sprites.size(); ++i) {
+    const ssSprite& sp = *st.sprites[i];
     SCOPED_TRACE(i);
     EXPECT_EQ(sp.Index, static_cast<int32_t>(i));
     EXPECT_EQ(sp.uWidth, 35);  // logo 101 at its own size
     EXPECT_EQ(sp.uHeight, 35);
-    EXPECT_EQ(sp.BdrX, ScreenRect.right - 28);
-    EXPECT_EQ(sp.BdrY, ScreenRect.bottom - 28);
+    EXPECT_EQ(sp.BdrX, st.area.right - 28);
+    EXPECT_EQ(sp.BdrY, st.area.bottom - 28);
     EXPECT_EQ(sp.Dx, 11);  // round(1.0 × 10) + 1
     EXPECT_EQ(sp.Dy, 11);
     EXPECT_EQ(sp.DDx, 1);
     EXPECT_EQ(sp.DDy, 1);
     EXPECT_TRUE(sp.TRACERS);
     EXPECT_EQ(sp.Mass, 100);
-    EXPECT_EQ(sp.hDisplayBack, SnapshotDC);
+    EXPECT_EQ(sp.hDisplayBack, st.snapshot.dc());
   }
-  EXPECT_EQ(SaverTimerInterval(), 21);  // 101 − 80
-  EXPECT_NE(SnapshotDC, nullptr);
-  EXPECT_EQ(SnapshotInfo.bmWidth, ScreenRect.right + 1);
+  EXPECT_EQ(st.interval, 21);  // 101 − 80
+  EXPECT_NE(st.snapshot.dc(), nullptr);
+  EXPECT_EQ(st.snapshot.info().bmWidth, st.area.right + 1);
   EXPECT_EQ(CursorCount(), cursor_before_ - 1) << "cursor hidden in full screen";
   EXPECT_EQ(OpenForms(), 1);
 }
@@ -67,8 +68,8 @@ TEST_F(SaverWindowTest, FullScreenSpritesKeepTheirOwnSizeOverTheWholeDesktop) {
     EXPECT_EQ(r.top, desk.top);
     EXPECT_EQ(r.right, desk.right);
     EXPECT_EQ(r.bottom, desk.bottom);
-    ASSERT_EQ(Sprites.size(), 2u);
-    for (const auto& sp : Sprites) {
+    ASSERT_EQ(State(w).sprites.size(), 2u);
+    for (const auto& sp : State(w).sprites) {
       EXPECT_EQ(sp->ScreenW, desk.right - desk.left);
       EXPECT_EQ(sp->ScreenH, desk.bottom - desk.top);
       EXPECT_EQ(sp->SprtW, c.width);
@@ -80,7 +81,7 @@ TEST_F(SaverWindowTest, FullScreenSpritesKeepTheirOwnSizeOverTheWholeDesktop) {
       EXPECT_EQ(sp->Mass, c.mass);
       EXPECT_EQ(sp->BdrX, desk.right - desk.left - static_cast<int32_t>(c.width * 0.8 + 0.5));
     }
-    UnloadSaverWindow();
+    UnloadSaverWindow(w);
     Pump();
   }
 }
@@ -91,10 +92,12 @@ TEST_F(SaverWindowTest, RandomSizesAndSpeedsStayInTheirRanges) {
   s.SizeRandom = true;
   s.SpeedRandom = true;
   s.RateRandom = true;
-  ASSERT_NE(LoadFullScreen(s, false), nullptr);
-  ASSERT_EQ(Sprites.size(), 30u);
+  HWND w = LoadFullScreen(s, false);
+  ASSERT_NE(w, nullptr);
+  const SaverState& st = State(w);
+  ASSERT_EQ(st.sprites.size(), 30u);
   std::set<int32_t> widths;
-  for (const auto& sp : Sprites) {
+  for (const auto& sp : st.sprites) {
     // 35 × [0.25, 1.5]
     EXPECT_GE(sp->uWidth, 9);
     EXPECT_LE(sp->uWidth, 53);
@@ -107,21 +110,23 @@ TEST_F(SaverWindowTest, RandomSizesAndSpeedsStayInTheirRanges) {
     widths.insert(sp->uWidth);
   }
   EXPECT_GT(widths.size(), 3u) << "each sprite draws its own size";
-  EXPECT_GE(SaverTimerInterval(), 1);
-  EXPECT_LE(SaverTimerInterval(), 101);
+  EXPECT_GE(st.interval, 1);
+  EXPECT_LE(st.interval, 101);
 }
 
 TEST_F(SaverWindowTest, TicksMoveTheSprites) {
   SettingsRecord s = PlainSettings();
   s.SpriteCount = 3;
   s.RefreshRate = 100;
-  ASSERT_NE(LoadFullScreen(s), nullptr);
+  HWND w = LoadFullScreen(s);
+  ASSERT_NE(w, nullptr);
+  const SpriteList& sprites = State(w).sprites;
   std::vector<std::pair<int32_t, int32_t>> start;
-  for (const auto& sp : Sprites) start.emplace_back(sp->X, sp->Y);
+  for (const auto& sp : sprites) start.emplace_back(sp->X, sp->Y);
   Pump(30);
   int moved = 0;
-  for (size_t i = 0; i < Sprites.size(); ++i)
-    if (Sprites[i]->X != start[i].first || Sprites[i]->Y != start[i].second) ++moved;
+  for (size_t i = 0; i < sprites.size(); ++i)
+    if (sprites[i]->X != start[i].first || sprites[i]->Y != start[i].second) ++moved;
   EXPECT_EQ(moved, 3);
 }
 
@@ -130,11 +135,13 @@ TEST_F(SaverWindowTest, UnloadReleasesEverythingAndRestoresTheSystem) {
   ::SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(-1), &previous, 0);
   HWND w = LoadFullScreen(PlainSettings());
   ASSERT_NE(w, nullptr);
-  UnloadSaverWindow();
+  const OwnedHandles owned(State(w));
+  ASSERT_EQ(owned.all.size(), 6u) << "the snapshot and five sprites";
+  ASSERT_EQ(owned.Alive(), 6);
+  UnloadSaverWindow(w);
   EXPECT_FALSE(::IsWindow(w));
-  EXPECT_EQ(SaverWindow(), nullptr);
-  EXPECT_TRUE(Sprites.empty());
-  EXPECT_EQ(SnapshotDC, nullptr);
+  EXPECT_EQ(SaverStateOf(w), nullptr);
+  EXPECT_EQ(owned.Alive(), 0) << "the sprites and the snapshot released";
   EXPECT_FALSE(ScreenSaverRunning());
   EXPECT_EQ(CursorCount(), cursor_before_);
   EXPECT_EQ(OpenForms(), 0);
@@ -151,19 +158,20 @@ TEST_F(SaverWindowTest, BlankBackgroundIsBlackAndTheSnapshotShowsOtherwise) {
     ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     Pump();
     // Far from the one sprite, the window shows the snapshot or black.
-    const ssSprite& sp = *Sprites[0];
-    const int x = sp.X < ScreenRect.right / 2 ? ScreenRect.right - 5 : 5;
-    const int y = sp.Y < ScreenRect.bottom / 2 ? ScreenRect.bottom - 5 : 5;
+    const SaverState& st = State(w);
+    const ssSprite& sp = *st.sprites[0];
+    const int x = sp.X < st.area.right / 2 ? st.area.right - 5 : 5;
+    const int y = sp.Y < st.area.bottom / 2 ? st.area.bottom - 5 : 5;
     WindowDC dc = WindowDC::Client(w);
     const COLORREF shown = ::GetPixel(dc.get(), x, y);
-    const COLORREF snap = ::GetPixel(SnapshotDC, x, y);
+    const COLORREF snap = ::GetPixel(st.snapshot.dc(), x, y);
     if (blank) {
       EXPECT_EQ(shown, RGB(0, 0, 0));
     } else {
       EXPECT_EQ(shown, snap);
     }
     dc.reset();
-    UnloadSaverWindow();
+    UnloadSaverWindow(w);
     Pump();
   }
 }
@@ -200,8 +208,7 @@ TEST_F(SaverWindowTest, AnyInputEndsAFullScreenSaverWithoutPassword) {
     ::SendMessageW(w, c.msg, c.wp, c.lp);
     Pump();
     EXPECT_FALSE(::IsWindow(w));
-    EXPECT_EQ(LoginWindow(), nullptr);
-    EXPECT_EQ(OpenForms(), 0);
+    EXPECT_EQ(OpenForms(), 0) << "no prompt either";
   }
 }
 
@@ -216,7 +223,7 @@ TEST_F(SaverWindowTest, AnEmptyPasswordCountsAsNone) {
     ::SendMessageW(w, WM_KEYDOWN, 'A', 0);
     Pump();
     EXPECT_FALSE(::IsWindow(w));
-    EXPECT_EQ(LoginWindow(), nullptr);
+    EXPECT_EQ(OpenForms(), 0) << "no prompt either";
   }
 }
 
@@ -280,18 +287,19 @@ TEST_F(SaverWindowTest, PreviewIsAChildOfTheHostAndIgnoresInput) {
   for (int i = 0; i < 5; ++i) ::SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(i * 40, i * 30));
   Pump();
   EXPECT_TRUE(::IsWindow(w)) << "input does not end a preview";
-  EXPECT_EQ(LoginWindow(), nullptr);
+  EXPECT_EQ(LoginOf(w), nullptr);
 }
 
 TEST_F(SaverWindowTest, PreviewSpritesAreShrunkToTheHost) {
   SettingsRecord s = PlainSettings();
   HWND w = LoadPreview(s, 160, 120);
   ASSERT_NE(w, nullptr);
-  ASSERT_FALSE(Sprites.empty());
+  const SpriteList& sprites = State(w).sprites;
+  ASSERT_FALSE(sprites.empty());
   const RECT desk = DesktopArea();
   const int expected = static_cast<int>(35.0 * 160 / (desk.right - desk.left) + 0.5);
-  EXPECT_NEAR(Sprites[0]->uWidth, expected, 1);
-  EXPECT_EQ(Sprites[0]->BdrX, 160 - static_cast<int>(Sprites[0]->uWidth * 0.8 + 0.5));
+  EXPECT_NEAR(sprites[0]->uWidth, expected, 1);
+  EXPECT_EQ(sprites[0]->BdrX, 160 - static_cast<int>(sprites[0]->uWidth * 0.8 + 0.5));
 }
 
 // What the preview draws reaches the host's window on screen.
@@ -321,11 +329,13 @@ TEST_F(SaverWindowTest, PreviewAnimatesInsideTheHost) {
 TEST_F(SaverWindowTest, PreviewEndsWhenItsHostGoesAway) {
   HWND w = LoadPreview(PlainSettings());
   ASSERT_NE(w, nullptr);
+  const OwnedHandles owned(State(w));
+  ASSERT_EQ(owned.Alive(), 6);
   ::DestroyWindow(host_);
   host_ = nullptr;
   EXPECT_TRUE(PumpUntil([&] { return OpenForms() == 0; }, 5000));
   EXPECT_FALSE(::IsWindow(w));
-  EXPECT_TRUE(Sprites.empty());
+  EXPECT_EQ(owned.Alive(), 0) << "the sprites and the snapshot released";
 }
 
 }  // namespace

@@ -189,12 +189,10 @@ TEST_F(Store, GuardArmsAndDisarms) {
   EXPECT_EQ(cmd, "\"" + ProgramFolder() + "\\" + ProgramName() + ".scr\"" + '\0');
   EXPECT_EQ(cmd.find("\\\\"), std::string::npos);
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>") << "the machine took it";
-  EXPECT_EQ(Voir, "oui");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("oui\0", 4));
 
   SetStartupGuard(false);
   EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1)) << "emptied, not deleted";
-  EXPECT_EQ(Voir, "non");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
 }
 
@@ -224,7 +222,6 @@ TEST_F(Store, GuardGoesToTheUsersRunOnceWhenTheMachineRefuses) {
   SetStartupGuard(false, run_once);
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>") << "nothing left to run at logon";
   EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), "<missing>");
-  EXPECT_EQ(Voir, "non");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
 }
 
@@ -266,8 +263,7 @@ TEST_F(Store, AFullScreenStartWithoutItsWindowLeavesNothingArmed) {
     ASSERT_TRUE(hook);
     StartUp("/s");
   }
-  RunMode = kRunModeDialog;
-  EXPECT_EQ(SaverWindow(), nullptr);
+  EXPECT_EQ(::FindWindowW(L"PellowSaver", nullptr), nullptr);
   EXPECT_EQ(Raw(HKEY_LOCAL_MACHINE, kRunOnceKey, kGuardValue), std::string("\0", 1));
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kRunOnceKey, kGuardValue), "<missing>");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Voir"), std::string("non\0", 4));
@@ -277,9 +273,7 @@ TEST_F(Store, AFullScreenStartWithoutItsWindowLeavesNothingArmed) {
 }
 
 TEST_F(Store, IntrusionCountGoesUpByOne) {
-  IntrusionSeen.clear();
   RecordIntrusion();
-  EXPECT_EQ(IntrusionSeen, "oui");
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Violation"), std::string("1\0", 2));
   RecordIntrusion();
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "Violation"), std::string("2\0", 2));
