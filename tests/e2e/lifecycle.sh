@@ -3,7 +3,8 @@
 # intrusion message of a saver restarted by the start-up guard, when the host
 # closes a protected preview, and when an end-to-end script stops half-way.
 # Each time the single-instance lock is free again: a following "/s" shows
-# the saver.
+# the saver; a saver gives the lock up as it unloads, so one started while the
+# intrusion message is still open shows too.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/saver_lib.bash"
 
@@ -66,6 +67,19 @@ for way in enter sent-click; do
   check "[$way] the intrusion message appears" "$([ "$box" != none ] && echo yes)" yes
   check_contains "[$way] intrusion message text" "$(tool children "$box")" \
     '"Une personne a tenté de violer le système"'
+  if [ "$way" == enter ]; then
+    # The saver has unloaded and given up the single-instance lock: one the
+    # system starts while the message is still open runs.
+    settings PassActif=FALSE
+    other=$(start_saver /s)
+    other_window=$(saver_window "$other" || echo none)
+    check "[$way] a saver started while the message is open shows" \
+      "$([ "$other_window" != none ] && echo yes)" yes
+    [ "$other_window" != none ] && tool close "$other_window" >/dev/null
+    check "[$way] that saver ends on its own" "$(wait_exit "$other" 5000)" 0
+    stop "$other"
+    check "[$way] the message is still open" "$(tool info "$box" >/dev/null && echo yes)" yes
+  fi
   tool click "$(child_with_text "$box" OK)" >/dev/null
   check "[$way] OK on the message: the process is gone within 2 s" "$(wait_exit "$pid" 2000)" 0
   wait
