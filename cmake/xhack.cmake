@@ -38,7 +38,7 @@ if(NOT PELLOW_SANITIZE)
   foreach(script ${PELLOW_XHACK_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME xhack_${name} COMMAND bash ${script})
-    set_tests_properties(xhack_${name} PROPERTIES TIMEOUT 300
+    set_tests_properties(xhack_${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
       ENVIRONMENT "PELLOW_BUILD=${CMAKE_BINARY_DIR};PELLOW_SOURCE=${CMAKE_SOURCE_DIR}")
   endforeach()
 endif()
@@ -51,9 +51,14 @@ add_custom_command(
   OUTPUT ${PELLOW_XHACK_GEN}/pellow.6.gz
   COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/src/xhack/pellow.6 > ${PELLOW_XHACK_GEN}/pellow.6.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/src/xhack/pellow.6)
-add_custom_target(pellow_man ALL DEPENDS ${PELLOW_XHACK_GEN}/pellow.6.gz)
+add_custom_command(
+  OUTPUT ${PELLOW_XHACK_GEN}/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/src/xhack/changelog > ${PELLOW_XHACK_GEN}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/xhack/changelog)
+add_custom_target(pellow_docs ALL DEPENDS ${PELLOW_XHACK_GEN}/pellow.6.gz ${PELLOW_XHACK_GEN}/changelog.gz)
 install(FILES ${PELLOW_XHACK_GEN}/pellow.6.gz DESTINATION share/man/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/src/xhack/copyright DESTINATION share/doc/pellow-xscreensaver)
+install(FILES ${CMAKE_SOURCE_DIR}/src/xhack/copyright ${PELLOW_XHACK_GEN}/changelog.gz
+        DESTINATION share/doc/pellow-xscreensaver)
 
 # cpack -G DEB: pellow-xscreensaver_<version>_<arch>.deb
 set(CPACK_GENERATOR DEB)
@@ -70,5 +75,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xscreensaver")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 include(CPack)
+
+# The bare window the Xvfb test gives the hack with -window-id.
+add_executable(xhack_test_window ${CMAKE_SOURCE_DIR}/tests/xhack/test_window.cpp)
+target_include_directories(xhack_test_window PRIVATE ${X11_INCLUDE_DIR})
+target_link_libraries(xhack_test_window PRIVATE ${X11_LIBRARIES})
