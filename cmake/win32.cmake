@@ -62,6 +62,10 @@ foreach(dir ${PELLOW_TEST_DIRS})
     add_test(NAME wine_${sub} COMMAND wintests_${sub})
   endif()
 endforeach()
+# The Linux hack's scene, compared frame by frame with the Windows sprites.
+if(TARGET wintests_xhack)
+  target_sources(wintests_xhack PRIVATE ${PELLOW_XHACK_CORE_SOURCES})
+endif()
 
 # Small Windows programs the end-to-end scripts drive: tests/tools/<name>.cpp -> <name>.exe.
 file(GLOB PELLOW_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
