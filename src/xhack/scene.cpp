@@ -83,8 +83,8 @@ Scene::Scene(const SettingsRecord& settings, const Image& logo, Image background
   }
 }
 
-PixelRect Scene::Step() {
-  PixelRect written;
+const std::vector<PixelRect>& Scene::Step() {
+  written_.clear();
   const PixelPlane surface{frame_.px.data(), frame_.width, frame_.height};
   const ConstPixelPlane back{background_.px.data(), background_.width, background_.height};
   for (HackSprite& s : sprites_) {
@@ -93,14 +93,14 @@ PixelRect Scene::Step() {
     const SpriteFrame f{s.PrevX, s.PrevY, s.X, s.Y, s.uWidth, s.uHeight, src.SrcX, src.SrcY, s.TRACERS,
                         settings_.Blank};
     const WrittenRects w = DrawSpriteFrame(surface, back, s.Masked(), f);
-    for (int32_t i = 0; i < w.count; ++i) written = Bounds(written, w.rects[i]);
+    written_.insert(written_.end(), w.rects, w.rects + w.count);
     s.PrevX = s.X;
     s.PrevY = s.Y;
     s.bmpIdx = NextFrame(s.bmpIdx, s.idxMin, s.idxMax);
     // ...then collide, or move when there was nothing to collide with.
     if (!ResolveCollision(sprites_, s)) UpdatePosition(s);
   }
-  return written;
+  return written_;
 }
 
 void Scene::Resize(Image background) {

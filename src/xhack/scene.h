@@ -50,9 +50,10 @@ class Scene {
   Scene(const SettingsRecord& settings, const Image& logo, Image background, int32_t screenW, int32_t screenH);
 
   // One animation step: every sprite in index order draws itself, then
-  // collides with those of higher index or moves. Returns the smallest
-  // rectangle holding every pixel written.
-  PixelRect Step();
+  // collides with those of higher index or moves. Returns the rectangles
+  // written (up to three a sprite: its new image and two strips), valid until
+  // the next step.
+  const std::vector<PixelRect>& Step();
 
   // The drawing area changed size: the frame becomes `background` (black
   // where it has no pixels), the sprites keep their size and get the borders
@@ -68,6 +69,7 @@ class Scene {
   Image background_;
   Image frame_;
   std::vector<HackSprite> sprites_;
+  std::vector<PixelRect> written_;
 };
 
 }  // namespace pellow

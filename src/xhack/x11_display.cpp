@@ -140,10 +140,27 @@ FrameImage::~FrameImage() {
   if (gc_ != nullptr) XFreeGC(dpy_, gc_);
 }
 
-void FrameImage::Send(const Image& frame, PixelRect r) {
+void FrameImage::Send(const Image& frame, const std::vector<PixelRect>& rects) {
   if (image_ == nullptr) return;
-  r = Intersect(r, PixelRect{0, 0, std::min(frame.width, image_->width), std::min(frame.height, image_->height)});
-  if (r.Empty()) return;
+  const PixelRect area{0, 0, std::min(frame.width, image_->width), std::min(frame.height, image_->height)};
+  bool sent = false;
+  for (const PixelRect& given : rects) {
+    const PixelRect r = Intersect(given, area);
+    if (r.Empty()) continue;
+    Copy(frame, r);
+    const auto w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
+    if (shared_) {
+      XShmPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h, False);
+    } else {
+      XPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h);
+    }
+    sent = true;
+  }
+  // The server has read the shared pixels before we change them again.
+  if (sent && shared_) XSync(dpy_, False);
+}
+
+void FrameImage::Copy(const Image& frame, PixelRect r) {
   const bool direct = format_.Plain() && image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst;
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const uint32_t* from = frame.px.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
@@ -153,13 +170,6 @@ void FrameImage::Send(const Image& frame, PixelRect r) {
     } else {
       for (int32_t x = r.left; x < r.right; ++x) XPutPixel(image_, x, y, format_.FromRgb(from[x]));
     }
-  }
-  const auto w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
-  if (shared_) {
-    XShmPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h, False);
-    XSync(dpy_, False);  // the server has read the pixels before we change them
-  } else {
-    XPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h);
   }
 }
 

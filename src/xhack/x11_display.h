@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/compositor.h"
 #include "xhack/image.h"
@@ -46,12 +47,14 @@ class FrameImage {
   FrameImage(const FrameImage&) = delete;
   FrameImage& operator=(const FrameImage&) = delete;
 
-  // Copies `r` of `frame` in and sends it to the window.
-  void Send(const Image& frame, PixelRect r);
+  // Copies the rectangles of `frame` in and sends them to the window.
+  void Send(const Image& frame, const std::vector<PixelRect>& rects);
   bool Shared() const { return shared_; }
   bool Valid() const { return image_ != nullptr; }
 
  private:
+  void Copy(const Image& frame, PixelRect r);
+
   Display* dpy_;
   Window win_;
   GC gc_ = nullptr;

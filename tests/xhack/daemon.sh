@@ -74,5 +74,6 @@ as_user xscreensaver-command -deactivate
 for _ in $(seq 50); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$hack" 2>/dev/null; then fail "pellow still runs after -deactivate"; fi
 as_user xscreensaver-command -exit >/dev/null 2>&1 || true
-cp "$WORK/a.png" "${PELLOW_DAEMON_SHOT:-/dev/null}" 2>/dev/null || true
+# PELLOW_DAEMON_SHOT=FILE keeps a picture of the saver (the README's).
+[ -z "${PELLOW_DAEMON_SHOT:-}" ] || cp "$WORK/a.png" "$PELLOW_DAEMON_SHOT"
 echo "PASS"

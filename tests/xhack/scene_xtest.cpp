@@ -37,12 +37,17 @@ TEST(Scene, EachStepReportsEveryPixelItChanged) {
       Scene scene(Busy(tracers, blank), *LoadLogo(102), Pattern(240, 180), 240, 180);
       for (int step = 0; step < 120; ++step) {
         const std::vector<uint32_t> before = scene.Frame().px;
-        const PixelRect r = scene.Step();
+        const std::vector<PixelRect> rects = scene.Step();
+        auto written = [&](int32_t x, int32_t y) {
+          for (const PixelRect& r : rects)
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+          return false;
+        };
         const Image& now = scene.Frame();
         for (int32_t y = 0; y < now.height; ++y)
           for (int32_t x = 0; x < now.width; ++x)
             if (now.At(x, y) != before[static_cast<size_t>(y) * static_cast<size_t>(now.width) + x]) {
-              ASSERT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+              ASSERT_TRUE(written(x, y))
                   << "step " << step << " pixel " << x << "," << y << " tracers " << tracers << " blank " << blank;
             }
       }
