@@ -28,6 +28,8 @@ set +e
 rc=$?
 set -e
 [ $rc -eq 1 ] || fail "the installed pellow does not run (exit $rc)"
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+  "$WORK/root/usr/share/xscreensaver/config/pellow.xml" || fail "pellow.xml is not well-formed XML"
 zcat "$WORK/root/usr/share/man/man6/pellow.6.gz" | grep -q '^\.TH PELLOW 6' || fail "the man page is not pellow(6)"
 
 if command -v lintian >/dev/null; then
