@@ -396,7 +396,7 @@ class SpriteCanvas {
     ::GdiFlush();
     stale_ = false;
   }
-  void ReadBack(HDC dest, const PixelRect& r) {
+  void ReadBack(HDC dest, const PixelBox& r) {
     dc_ = dest;
     if (r.Empty()) return;
     ::BitBlt(shadow_.dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dest, r.left, r.top, SRCCOPY);
@@ -417,7 +417,7 @@ class SpriteCanvas {
     if (stale_ || !batched) {
       pending_.insert(pending_.end(), w.rects, w.rects + w.count);
     } else if (w.count > 0) {
-      PixelRect all{};
+      PixelBox all{};
       for (int32_t i = 0; i < w.count; ++i) all = Bounds(all, w.rects[i]);
       pending_.push_back(all);
     }
@@ -428,19 +428,19 @@ class SpriteCanvas {
   void Send() {
     if (pending_.empty()) return;
     HDC from = shadow_.dc.get();
-    auto blit = [&](const PixelRect& r) {
+    auto blit = [&](const PixelBox& r) {
       ::BitBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top, SRCCOPY);
     };
     UniqueRegion region;
     if (pending_.size() > kSeparateBlits) region = MakeRegion();
     if (region) {
-      PixelRect all{};
-      for (const PixelRect& r : pending_) all = Bounds(all, r);
+      PixelBox all{};
+      for (const PixelBox& r : pending_) all = Bounds(all, r);
       ::ExtSelectClipRgn(dc_, region.get(), RGN_COPY);
       blit(all);
       ::SelectClipRgn(dc_, nullptr);
     } else {
-      for (const PixelRect& r : pending_) blit(r);
+      for (const PixelBox& r : pending_) blit(r);
     }
     pending_.clear();
   }
@@ -455,9 +455,9 @@ class SpriteCanvas {
     static_assert(sizeof(RGNDATAHEADER) == 2 * sizeof(RECT));
     region_.resize(2 + pending_.size());
     auto* data = reinterpret_cast<RGNDATA*>(region_.data());
-    PixelRect all{};
+    PixelBox all{};
     for (size_t i = 0; i < pending_.size(); ++i) {
-      const PixelRect& r = pending_[i];
+      const PixelBox& r = pending_[i];
       region_[2 + i] = RECT{r.left, r.top, r.right, r.bottom};
       all = Bounds(all, r);
     }
@@ -481,7 +481,7 @@ class SpriteCanvas {
   PixelSurface shadow_;
   bool stale_ = true;
   std::vector<std::unique_ptr<Backdrop>> backgrounds_;
-  std::vector<PixelRect> pending_;
+  std::vector<PixelBox> pending_;
   std::vector<RECT> region_;  // the region's data, kept for the next tick
 };
 
