@@ -175,8 +175,8 @@ bool TransparencyMasks::Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransCol
   ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
 
   SelectedBitmap inv;
-  if (!mask.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) || !inv.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) ||
-      !blacked.Make(DestDC, surfaces.BitmapLike(bm))) {
+  if (!mask.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) ||
+      !inv.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) || !blacked.Make(DestDC, surfaces.BitmapLike(bm))) {
     Release();
     return false;
   }

@@ -351,6 +351,58 @@ TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
   }
 }
 
+// A tick holds back only the frames drawn through its own canvases: a sprite
+// drawing through another set reaches the surface at once.
+TEST_F(SpriteBatchTest, ATickHoldsBackOnlyTheFramesOfItsOwnCanvases) {
+  dest.CopyFrom(back);
+  SpriteCanvases others;
+  auto other = test::MakeSprite(others, dest, back, IDB_LOGO_BALL, 1.0f, 1);
+  const Picture before{dest.width, dest.height, dest.Pixels()};
+  {
+    const SpriteBatch tick(canvases);
+    sprite->DrawNext(40, 30);
+    ASSERT_EQ(dest.Pixels(), before.px);  // held back until the tick ends
+    other->DrawNext(200, 150);
+    for (int32_t y = 0; y < dest.height; ++y)
+      for (int32_t x = 0; x < dest.width; ++x)
+        ASSERT_EQ(dest.At(x, y), Inside(x, y, 200, 150, 35, 35) ? Composite(pic, 0, 0, 200, 150, x, y, before.At(x, y))
+                                                                 : before.At(x, y))
+            << x << "," << y;
+  }
+  EXPECT_EQ(dest.At(57, 47), Composite(pic, 0, 0, 40, 30, 57, 47, back.At(57, 47)));
+  EXPECT_EQ(dest.At(217, 167), Composite(pic, 0, 0, 200, 150, 217, 167, back.At(217, 167)));
+}
+
+// A sprite collides with the sprites of the list it is given, and with no
+// other.
+TEST_F(SpriteBatchTest, AutoMoveCollidesWithTheListItIsGiven) {
+  auto place = [&](int32_t index, int32_t x, int32_t dx) {
+    auto s = test::MakeSprite(canvases, dest, back, IDB_LOGO_BALL, 1.0f, index);
+    s->X = x;
+    s->Y = 100;
+    s->Dx = dx;
+    s->Dy = 0;
+    s->BdrX = 300;
+    s->BdrY = 200;
+    return s;
+  };
+  SpriteList pair;
+  pair.push_back(place(0, 100, 5));
+  pair.push_back(place(1, 120, -5));
+  pair[0]->AutoMove(pair);
+  // Equal masses, level with each other: the velocities are exchanged.
+  EXPECT_EQ(pair[0]->Dx, -5);
+  EXPECT_EQ(pair[1]->Dx, 5);
+
+  SpriteList alone;
+  alone.push_back(place(0, 100, 5));
+  const auto outside = place(1, 120, -5);  // just as close, but in no list given
+  alone[0]->AutoMove(alone);
+  EXPECT_EQ(alone[0]->Dx, 5);
+  EXPECT_EQ(alone[0]->X, 105);
+  EXPECT_EQ(outside->Dx, -5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest,
                          ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
                          [](const ::testing::TestParamInfo<DrawPath>& i) { return PathName(i.param); });
