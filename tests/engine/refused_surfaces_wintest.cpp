@@ -44,7 +44,8 @@ TEST_P(RefusedSurfacesTest, TheSpriteStillDrawsThePlainRoutinesPixels) {
   SpriteCanvases canvases;
   ssEngine plainEngine(canvases);
   float a = 1, b = 1;
-  auto ref = plainEngine.CreateSprite(nullptr, refBack.dc(), test::FullScreenArea(), IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
+  auto ref =
+      plainEngine.CreateSprite(nullptr, refBack.dc(), test::FullScreenArea(), IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
   ref->DestHDC = refDest.dc();
   ref->TRACERS = c.tracers;
   ref->Blank = c.blank || c.noBackground;

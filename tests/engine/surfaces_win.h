@@ -138,7 +138,9 @@ inline bool Inside(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t w, int3
 }
 
 // The saver's area in full-screen mode: the sprites keep their own size.
-inline Rect32 FullScreenArea() { return Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; }
+inline Rect32 FullScreenArea() {
+  return Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
 
 // A sprite of logo resID at factor `scale`, drawing on `dest` over `back`
 // through `canvases`.
