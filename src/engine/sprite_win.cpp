@@ -5,22 +5,21 @@
 #include "engine/paint_win.h"
 #include "engine/sprite_impl_win.h"
 #include "engine/strips.h"
-#include "store/globals.h"
 
 namespace pellow {
 
 ssSprite::ssSprite() : impl(std::make_unique<Impl>()) {}
 ssSprite::~ssSprite() = default;
 
-void ssSprite::AutoMove() {
+void ssSprite::AutoMove(const SpriteList& sprites) {
   DrawNext(X, Y);
-  const bool collided = ResolveCollision();
+  const bool collided = ResolveCollision(sprites);
   if (!collided) UpdatePosition();
 }
 
 bool ssSprite::CollisionTest(const ssSprite& Sprite) const { return pellow::CollisionTest(*this, Sprite); }
 
-bool ssSprite::ResolveCollision() { return pellow::ResolveCollision(Sprites, *this); }
+bool ssSprite::ResolveCollision(const SpriteList& sprites) { return pellow::ResolveCollision(sprites, *this); }
 
 void ssSprite::UpdatePosition() { pellow::UpdatePosition(*this); }
 
@@ -44,21 +43,21 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
   }
   // On the blank background the window shows black, not the snapshot; so it
   // does when there is no snapshot (refused on a huge desktop).
-  const bool blank = Settings.Blank || hDisplayBack == nullptr;
+  const bool blank = Blank || hDisplayBack == nullptr;
   const SurfaceAllocator& surfaces = *impl->surfaces;
 
   // The saver's way: the same pixels worked out in memory, sent to the window
   // with the rest of the tick. Where that cannot be, the prepared blits, and
   // where their masks were refused, the plain routine.
-  if (SpriteDrawPath == DrawPath::Fast) {
+  if (Path == DrawPath::Fast && impl->canvases != nullptr) {
     const SpriteFrame frame{impl->PrevX, impl->PrevY, PosX, PosY, uWidth, uHeight, src.SrcX, src.SrcY, TRACERS, blank};
-    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame, surfaces)) {
+    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame, *impl->canvases, surfaces)) {
       advance();
       return;
     }
   }
 
-  bool fast = SpriteDrawPath != DrawPath::Literal;
+  bool fast = Path != DrawPath::Literal;
   if (fast) {
     impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight, surfaces);
     fast = impl->blitter.Ready();

@@ -145,14 +145,14 @@ void SaverForm::OnLoad() {
   CaptureDesktop(SnapshotDC, SnapshotInfo, ScreenRect, desk, *display_.surfaces);
   Settings = LoadSettings();
   {
-    ssEngine engine(*display_.surfaces);
+    ssEngine engine(SaverCanvases, *display_.surfaces);
     Sprites.clear();
     Sprites.resize(static_cast<size_t>(Settings.SpriteCount > 0 ? Settings.SpriteCount : 0));
     for (int32_t i = 0; i < static_cast<int32_t>(Sprites.size()); ++i) {
       const float s = SizeFactor(Settings, DrawRnd);
       float scaleW = s, scaleH = s;
-      auto sprite = engine.CreateSprite(hwnd(), SnapshotDC, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1, scaleW,
-                                        scaleH, i);
+      auto sprite = engine.CreateSprite(hwnd(), SnapshotDC, ScreenRect, Settings.gidb_bitmap, RGB(0, 0, 0), 1, 1,
+                                        1, scaleW, scaleH, i);
       if (!sprite) continue;
       const SpriteStart st =
           StartOf(Settings, s, sprite->uWidth, sprite->uHeight, ScreenRect.right, ScreenRect.bottom, DrawRnd);
@@ -165,6 +165,7 @@ void SaverForm::OnLoad() {
       sprite->DDx = 1;
       sprite->DDy = 1;
       sprite->TRACERS = Settings.TracersOn;
+      sprite->Blank = Settings.Blank;
       Sprites[static_cast<size_t>(i)] = std::move(sprite);
     }
     interval_ = TimerInterval(Settings, DrawRnd);
@@ -189,9 +190,9 @@ void SaverForm::OnTimer() {
   const int steps = pacer_.Steps(elapsed_ms);
   try {
     for (int n = 0; n < steps; ++n) {
-      const SpriteBatch tick;  // the tick's drawing reaches the window when it ends
+      const SpriteBatch tick(SaverCanvases);  // the tick's drawing reaches the window when it ends
       for (const auto& sprite : Sprites)
-        if (sprite) sprite->AutoMove();
+        if (sprite) sprite->AutoMove(Sprites);
     }
   } catch (const std::bad_alloc&) {
     // Out of memory in the middle of a tick: the tick is dropped, the saver
@@ -249,7 +250,7 @@ void SaverForm::OnPaint() {
   ::BeginPaint(hwnd(), &ps);
   if (!Settings.Blank && SnapshotDC) PaintSnapshot(SnapshotDC, SnapshotInfo, hwnd());
   ::EndPaint(hwnd(), &ps);
-  SpriteSurfacesRepainted();
+  SpriteSurfacesRepainted(SaverCanvases);
 }
 
 LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {
