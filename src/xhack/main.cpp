@@ -187,7 +187,7 @@ int Run(const HackOptions& o, const char* program) {
                                  : std::chrono::microseconds(static_cast<int64_t>(pacer.Period() * 1000.0));
 
   auto frame = std::make_unique<FrameImage>(dpy, win, wa.visual, wa.depth, width, height);
-  frame->Send(scene.Frame(), {PixelRect{0, 0, width, height}});
+  frame->Send(scene.Frame(), {PixelBox{0, 0, width, height}});
 
   XFontStruct* font = o.fps ? XLoadQueryFont(dpy, "fixed") : nullptr;
   GC textGC = XCreateGC(dpy, win, 0, nullptr);
@@ -195,7 +195,7 @@ int Run(const HackOptions& o, const char* program) {
   if (font != nullptr) XSetFont(dpy, textGC, font->fid);
   FpsMeter fps;
 
-  std::vector<PixelRect> written;
+  std::vector<PixelBox> written;
   auto last = Clock::now();
   auto next = last + period;
   auto nextSizeCheck = last;
@@ -238,17 +238,17 @@ int Run(const HackOptions& o, const char* program) {
     // Only what the steps wrote goes to the window, one request a rectangle.
     written.clear();
     for (int n = 0; n < steps; ++n) {
-      const std::vector<PixelRect>& w = scene.Step();
+      const std::vector<PixelBox>& w = scene.Step();
       written.insert(written.end(), w.begin(), w.end());
     }
-    if (exposed) written.assign(1, PixelRect{0, 0, width, height});
+    if (exposed) written.assign(1, PixelBox{0, 0, width, height});
 
     if (o.fps) {
       // The frame rate, written over the picture in the top-left corner.
       fps.Frame(now);
       char text[64];
       const int len = std::snprintf(text, sizeof text, "FPS: %.1f", fps.Rate());
-      written.push_back(PixelRect{0, 0, 160, 24});
+      written.push_back(PixelBox{0, 0, 160, 24});
       frame->Send(scene.Frame(), written);
       XDrawString(dpy, win, textGC, 8, 16, text, len);
     } else {

@@ -83,7 +83,7 @@ Scene::Scene(const SettingsRecord& settings, const Image& logo, Image background
   }
 }
 
-const std::vector<PixelRect>& Scene::Step() {
+const std::vector<PixelBox>& Scene::Step() {
   written_.clear();
   const PixelPlane surface{frame_.px.data(), frame_.width, frame_.height};
   const ConstPixelPlane back{background_.px.data(), background_.width, background_.height};

@@ -53,7 +53,7 @@ class Scene {
   // collides with those of higher index or moves. Returns the rectangles
   // written (up to three a sprite: its new image and two strips), valid until
   // the next step.
-  const std::vector<PixelRect>& Step();
+  const std::vector<PixelBox>& Step();
 
   // The drawing area changed size: the frame becomes `background` (black
   // where it has no pixels), the sprites keep their size and get the borders
@@ -69,7 +69,7 @@ class Scene {
   Image background_;
   Image frame_;
   std::vector<HackSprite> sprites_;
-  std::vector<PixelRect> written_;
+  std::vector<PixelBox> written_;
 };
 
 }  // namespace pellow

@@ -140,12 +140,12 @@ FrameImage::~FrameImage() {
   if (gc_ != nullptr) XFreeGC(dpy_, gc_);
 }
 
-void FrameImage::Send(const Image& frame, const std::vector<PixelRect>& rects) {
+void FrameImage::Send(const Image& frame, const std::vector<PixelBox>& rects) {
   if (image_ == nullptr) return;
-  const PixelRect area{0, 0, std::min(frame.width, image_->width), std::min(frame.height, image_->height)};
+  const PixelBox area{0, 0, std::min(frame.width, image_->width), std::min(frame.height, image_->height)};
   bool sent = false;
-  for (const PixelRect& given : rects) {
-    const PixelRect r = Intersect(given, area);
+  for (const PixelBox& given : rects) {
+    const PixelBox r = Intersect(given, area);
     if (r.Empty()) continue;
     Copy(frame, r);
     const auto w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
@@ -160,7 +160,7 @@ void FrameImage::Send(const Image& frame, const std::vector<PixelRect>& rects) {
   if (sent && shared_) XSync(dpy_, False);
 }
 
-void FrameImage::Copy(const Image& frame, PixelRect r) {
+void FrameImage::Copy(const Image& frame, PixelBox r) {
   const bool direct = format_.Plain() && image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst;
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const uint32_t* from = frame.px.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);

@@ -48,12 +48,12 @@ class FrameImage {
   FrameImage& operator=(const FrameImage&) = delete;
 
   // Copies the rectangles of `frame` in and sends them to the window.
-  void Send(const Image& frame, const std::vector<PixelRect>& rects);
+  void Send(const Image& frame, const std::vector<PixelBox>& rects);
   bool Shared() const { return shared_; }
   bool Valid() const { return image_ != nullptr; }
 
  private:
-  void Copy(const Image& frame, PixelRect r);
+  void Copy(const Image& frame, PixelBox r);
 
   Display* dpy_;
   Window win_;

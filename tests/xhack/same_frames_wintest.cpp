@@ -53,7 +53,6 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
   const Draw rnd = [] { return Rnd(); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::FullScreenRect();  // full-screen ratio: the sprites keep their size
     SettingsRecord s = DefaultHackSettings();
     s.SpriteCount = 16;
     s.SizeRandom = c.sizeRandom;
@@ -62,7 +61,6 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
     s.TracersOn = c.tracers;
     s.Blank = c.blank;
     s.gidb_bitmap = c.logo;
-    Settings = s;
 
     test::Surface back(W, H), dest(W, H);
     ASSERT_TRUE(back.Valid() && dest.Valid());
@@ -75,13 +73,14 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
 
     // The Windows saver's sprites, made as its window's load makes them.
     Randomize(2024);
-    Sprites.clear();
+    SpriteCanvases canvases;
+    SpriteList sprites;
     {
-      ssEngine engine;
+      ssEngine engine(canvases);
       for (int32_t i = 0; i < s.SpriteCount; ++i) {
         const float f = SizeFactor(s, rnd);
         float sw = f, sh = f;
-        auto sp = engine.CreateSprite(nullptr, back.dc(), s.gidb_bitmap, 0, 1, 1, 1, sw, sh, i);
+        auto sp = engine.CreateSprite(nullptr, back.dc(), test::FullScreenArea(), s.gidb_bitmap, 0, 1, 1, 1, sw, sh, i);
         ASSERT_TRUE(sp);
         sp->DestHDC = dest.dc();
         const SpriteStart st = StartOf(s, f, sp->uWidth, sp->uHeight, W, H, rnd);
@@ -94,17 +93,18 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
         sp->DDx = 1;
         sp->DDy = 1;
         sp->TRACERS = s.TracersOn;
-        Sprites.push_back(std::move(sp));
+        sp->Blank = s.Blank;
+        sprites.push_back(std::move(sp));
       }
     }
 
     // The hack's scene from the same seed, the same logo and desktop.
     Randomize(2024);
     Scene scene(s, ToImage(test::ReadBitmap(LogoCachePicture())), Image{W, H, back.Pixels()}, W, H);
-    ASSERT_EQ(scene.Sprites().size(), Sprites.size());
-    for (size_t i = 0; i < Sprites.size(); ++i) {
+    ASSERT_EQ(scene.Sprites().size(), sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
       HackSprite& h = scene.Sprites()[i];
-      const ssSprite& w = *Sprites[i];
+      const ssSprite& w = *sprites[i];
       ASSERT_EQ(h.uWidth, w.uWidth) << i;
       ASSERT_EQ(h.uHeight, w.uHeight) << i;
       EXPECT_EQ(h.Mass, w.Mass) << i;
@@ -116,11 +116,11 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
     std::vector<std::pair<int32_t, int32_t>> speeds;
     for (const HackSprite& h : scene.Sprites()) speeds.emplace_back(std::abs(h.Dx), std::abs(h.Dy));
     for (int tick = 1; tick <= 400; ++tick) {
-      test::Tick();
+      test::Tick(canvases, sprites);
       scene.Step();
-      for (size_t i = 0; i < Sprites.size(); ++i) {
+      for (size_t i = 0; i < sprites.size(); ++i) {
         const HackSprite& h = scene.Sprites()[i];
-        const ssSprite& w = *Sprites[i];
+        const ssSprite& w = *sprites[i];
         ASSERT_TRUE(h.X == w.X && h.Y == w.Y && h.Dx == w.Dx && h.Dy == w.Dy)
             << "tick " << tick << " sprite " << i << ": hack at " << h.X << "," << h.Y << " moving " << h.Dx << ","
             << h.Dy << ", Windows at " << w.X << "," << w.Y << " moving " << w.Dx << "," << w.Dy;
@@ -134,7 +134,6 @@ TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
       }
     }
     EXPECT_TRUE(collided);
-    Sprites.clear();
     ReleaseLogoCache();
   }
 }

@@ -37,9 +37,9 @@ TEST(Scene, EachStepReportsEveryPixelItChanged) {
       Scene scene(Busy(tracers, blank), *LoadLogo(102), Pattern(240, 180), 240, 180);
       for (int step = 0; step < 120; ++step) {
         const std::vector<uint32_t> before = scene.Frame().px;
-        const std::vector<PixelRect> rects = scene.Step();
+        const std::vector<PixelBox> rects = scene.Step();
         auto written = [&](int32_t x, int32_t y) {
-          for (const PixelRect& r : rects)
+          for (const PixelBox& r : rects)
             if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
           return false;
         };
