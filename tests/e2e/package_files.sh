@@ -17,6 +17,15 @@ check_contains() {  # check_contains DESCRIPTION TEXT PART
 }
 # The UTF-16 strings of a program's version block.
 version_strings() { strings -e l "$1" | tr -d '\r'; }
+# The file version of its fixed part (VS_FIXEDFILEINFO, found by its signature).
+fixed_version() {
+  python3 -c '
+import struct, sys
+d = open(sys.argv[1], "rb").read()
+i = d.find(struct.pack("<I", 0xFEEF04BD))
+ms, ls = struct.unpack("<II", d[i + 8:i + 16]) if i >= 0 else (0, 0)
+print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")' "$1"
+}
 
 check "dist holds the installer and the two zips" "$(cd "$PELLOW_DIST" && ls | sort | tr '\n' ' ')" \
   "Pellow-$v-setup.exe Pellow-$v-win32.zip Pellow-$v-win64.zip "
@@ -25,6 +34,7 @@ setup="$PELLOW_DIST/Pellow-$v-setup.exe"
 check_contains "the installer is a 32-bit GUI program" "$(file -b "$setup")" "PE32 executable (GUI) Intel 80386"
 check_contains "the installer is an NSIS one" "$(file -b "$setup")" "Nullsoft Installer"
 check_contains "the installer's version block" "$(version_strings "$setup")" "$v.0"
+check "the installer's file version" "$(fixed_version "$setup")" "$v.0"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +50,7 @@ for bits in 64 32; do
   versions=$(version_strings "$scr")
   check "win$bits Pellow.scr FileVersion" "$(grep -A1 -x FileVersion <<<"$versions" | tail -n1)" "$v.0"
   check "win$bits Pellow.scr ProductVersion" "$(grep -A1 -x ProductVersion <<<"$versions" | tail -n1)" "$v.0"
+  check "win$bits Pellow.scr fixed file version" "$(fixed_version "$scr")" "$v.0"
   readme="$work/$bits/LISEZMOI.txt"
   check "win$bits LISEZMOI.txt is UTF-8 text with a byte order mark and CRLF" "$(file -b "$readme")" \
     "Unicode text, UTF-8 (with BOM) text, with CRLF line terminators"
