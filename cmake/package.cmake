@@ -23,6 +23,13 @@ foreach(name files signing)
   set_tests_properties(package_${name} PROPERTIES ENVIRONMENT "${PELLOW_PACKAGE_ENV}")
 endforeach()
 
+# The installer's and the uninstaller's pages, clicked through in the 64-bit prefix.
+add_test(NAME package_wizard_win64
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-wine ${CMAKE_BINARY_DIR}/win64
+          bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_wizard.sh)
+set_tests_properties(package_wizard_win64 PROPERTIES ENVIRONMENT
+  "${PELLOW_PACKAGE_ENV};PELLOW_SETUP=${PELLOW_SETUP};PELLOW_TOOL_EXE=${CMAKE_SOURCE_DIR}/build/win64/tools/pellowtool.exe")
+
 # Install and uninstall under Wine, each in a prefix of its own inside this build tree.
 foreach(bits 64 32)
   add_test(NAME package_install_win${bits}
@@ -31,3 +38,10 @@ foreach(bits 64 32)
   set_tests_properties(package_install_win${bits} PROPERTIES ENVIRONMENT
     "${PELLOW_PACKAGE_ENV};PELLOW_SETUP=${PELLOW_SETUP};PELLOW_TOOL_EXE=${CMAKE_SOURCE_DIR}/build/win${bits}/tools/pellowtool.exe")
 endforeach()
+
+# The installer's and the uninstaller's pages, clicked through in the 64-bit prefix.
+add_test(NAME package_wizard_win64
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-wine ${CMAKE_BINARY_DIR}/win64
+          bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_wizard.sh)
+set_tests_properties(package_wizard_win64 PROPERTIES ENVIRONMENT
+  "${PELLOW_PACKAGE_ENV};PELLOW_SETUP=${PELLOW_SETUP};PELLOW_TOOL_EXE=${CMAKE_SOURCE_DIR}/build/win64/tools/pellowtool.exe")
