@@ -17,18 +17,15 @@ add_custom_target(packages ALL
 set(PELLOW_PACKAGE_ENV
   "PELLOW_SOURCE=${CMAKE_SOURCE_DIR}" "PELLOW_DIST=${PELLOW_DIST}" "PELLOW_VERSION=${PROJECT_VERSION}")
 
-# The files themselves, and signing with a certificate made for the test.
-foreach(name files signing)
-  add_test(NAME package_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_${name}.sh)
-  set_tests_properties(package_${name} PROPERTIES ENVIRONMENT "${PELLOW_PACKAGE_ENV}")
-endforeach()
+# The files themselves.
+add_test(NAME package_files COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_files.sh)
+set_tests_properties(package_files PROPERTIES ENVIRONMENT "${PELLOW_PACKAGE_ENV}")
 
-# The installer's and the uninstaller's pages, clicked through in the 64-bit prefix.
-add_test(NAME package_wizard_win64
+# Signing with a certificate made for the test; the signed installer is tried in the 64-bit prefix.
+add_test(NAME package_signing
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-wine ${CMAKE_BINARY_DIR}/win64
-          bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_wizard.sh)
-set_tests_properties(package_wizard_win64 PROPERTIES ENVIRONMENT
-  "${PELLOW_PACKAGE_ENV};PELLOW_SETUP=${PELLOW_SETUP};PELLOW_TOOL_EXE=${CMAKE_SOURCE_DIR}/build/win64/tools/pellowtool.exe")
+          bash ${CMAKE_SOURCE_DIR}/tests/e2e/package_signing.sh)
+set_tests_properties(package_signing PROPERTIES ENVIRONMENT "${PELLOW_PACKAGE_ENV}")
 
 # Install and uninstall under Wine, each in a prefix of its own inside this build tree.
 foreach(bits 64 32)

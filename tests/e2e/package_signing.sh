@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/package with a certificate and its key signs both Pellow.scr and the
 # installer; the certificate is a throw-away self-signed one made here. The
-# unsigned dist/ of the packaging build stays unsigned.
+# unsigned dist/ of the packaging build stays unsigned. Run inside
+# scripts/with-wine, it also installs the signed installer to check the
+# uninstaller it writes.
 set -euo pipefail
 : "${PELLOW_SOURCE:?}" "${PELLOW_DIST:?}" "${PELLOW_VERSION:?}"
 v=$PELLOW_VERSION
@@ -37,6 +39,18 @@ check "the installer is signed by the given certificate" "$(verify "$setup" "$wo
 check "the installer does not verify against another one" "$(verify "$setup" "$work/other.pem")" failed
 check "without a certificate the installer is not signed" \
   "$(verify "$PELLOW_DIST/Pellow-$v-setup.exe" "$work/signer.pem")" failed
+
+# The uninstaller the signed installer writes is signed too (under Wine, when
+# the test runs in a prefix of its own).
+if [ -n "${WINEPREFIX:-}" ]; then
+  uninstaller="$WINEPREFIX/drive_c/Program Files/Pellow/Desinstaller.exe"
+  rm -f "$uninstaller"
+  wine "$setup" /S /ACTIVER=0
+  check "the uninstaller written by the installer is signed" "$(verify "$uninstaller" "$work/signer.pem")" ok
+  wine "$uninstaller" /S
+  for _ in $(seq 150); do [ -e "$uninstaller" ] || break; sleep 0.2; done
+  check "and it uninstalls" "$([ -e "$uninstaller" ] && echo left || echo gone)" gone
+fi
 
 # A key without its certificate is refused rather than ignored.
 if PELLOW_DIST="$work/dist2" PELLOW_SIGN_KEY="$work/signer.key" "$PELLOW_SOURCE/scripts/package" >/dev/null 2>&1; then
