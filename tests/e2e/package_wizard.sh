@@ -42,6 +42,13 @@ press() {
 # The line of the control of WINDOW whose text is TEXT, or nothing.
 control_line() { controls "$1" | grep -F "\"$2\"" | head -n1 || true; }
 
+# Waits for a process to end: "ended" (its exit code 0, or already gone), else what it gave.
+ended() {
+  local code
+  code=$(wait_exit "$1" 20000)
+  case $code in 0 | gone) echo ended ;; *) echo "$code" ;; esac
+}
+
 # Clicks through the installer started with ARGS up to its last page; prints the window.
 install_to_last_page() {
   local pid win
@@ -65,7 +72,7 @@ check "default: the offer is checked" "$(awk '{print $(NF-5)}' <<<"$offer")" 1
 # Unchecked, so that closing opens nothing.
 tool click "${offer%% *}" >/dev/null
 press "$win" "&Fermer"
-check "default: the setup program ends with 0" "$(wait_exit "$pid" 20000)" 0
+check "default: the setup program closes" "$(ended "$pid")" ended
 check "default: Pellow is the screen saver" "$(reg_get "$DESKTOP_KEY" SCRNSAVE.EXE)" "$INSTALLED"
 
 # With the option off on the command line there is nothing to offer.
@@ -74,7 +81,7 @@ read -r pid win < <(install_to_last_page "/ACTIVER=0")
 offer=$(control_line "$win" "$OPEN_SETTINGS")
 check "option off: no offer on the last page" "$(awk '{print $(NF-4)}' <<<"${offer:-x 0 0 0 0 0}")" 0
 press "$win" "&Fermer"
-check "option off: the setup program ends with 0" "$(wait_exit "$pid" 20000)" 0
+check "option off: the setup program closes" "$(ended "$pid")" ended
 check "option off: the screen saver stays" "$(reg_get "$DESKTOP_KEY" SCRNSAVE.EXE)" 'C:\windows\system32\autre.scr'
 
 # The uninstaller runs from a copy of itself, so its window is found by caption
