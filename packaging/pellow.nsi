@@ -193,9 +193,17 @@ Function un.onInit
 FunctionEnd
 
 ; Deletes VALUE under ROOT\KEY when it names the installed saver ($0, or its
-; short form $1).
+; short form $1), in quotes or not, in any case.
 !macro un.DeleteIfPellow ROOT KEY VALUE
   ReadRegStr $2 ${ROOT} "${KEY}" "${VALUE}"
+  StrCpy $3 $2 1
+  ${If} $3 == '"'
+    StrCpy $2 $2 "" 1
+    StrCpy $3 $2 1 -1
+    ${If} $3 == '"'
+      StrCpy $2 $2 -1
+    ${EndIf}
+  ${EndIf}
   ${If} $2 != ""
     ${If} $2 == $0
     ${OrIf} $2 == $1
@@ -216,8 +224,11 @@ Section "Uninstall"
 
   ; Pellow stops being the screen saver; the user's settings stay.
   !insertmacro un.DeleteIfPellow HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
-  ; A start-up guard left armed would start the removed file at the next start.
+  ; A start-up guard left armed would start the removed file at the next
+  ; start: the machine's entry, or the user's where the machine's could not
+  ; be written.
   !insertmacro un.DeleteIfPellow HKLM "${RUNONCE_KEY}" "Talvin"
+  !insertmacro un.DeleteIfPellow HKCU "${RUNONCE_KEY}" "Talvin"
 
   Delete /REBOOTOK "$0"
   ${If} ${RunningX64}

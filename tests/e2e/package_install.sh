@@ -10,6 +10,7 @@ source "$(dirname "$0")/lib.bash"
 TOOL_EXE=$PELLOW_TOOL_EXE
 
 DESKTOP_KEY='HKCU\Control Panel\Desktop'
+USER_RUNONCE_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 UNINSTALL_PATH='Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellow'
 UNINSTALL_KEY="HKLM\\$UNINSTALL_PATH"
 INSTALLED='C:\windows\system32\Pellow.scr'
@@ -58,6 +59,7 @@ clean_slate() {
   tool reg-del "$UNINSTALL_KEY" >/dev/null || true
   [ -z "$OTHER_VIEW_KEY" ] || tool reg-del "$OTHER_VIEW_KEY" >/dev/null || true
   reset_registry
+  tool reg-del "$USER_RUNONCE_KEY" Talvin >/dev/null || true
   # Another saver chosen beforehand, switched off.
   tool reg-set "$DESKTOP_KEY" SCRNSAVE.EXE 'C:\windows\system32\autre.scr'
   tool reg-set "$DESKTOP_KEY" ScreenSaveActive 0
@@ -116,8 +118,9 @@ check "installed /c shows \"Propriétés\"" "$([ "$dlg" != none ] && echo yes ||
 tool kill "$pid" >/dev/null || true
 wait_exit "$pid" >/dev/null || true
 
-# A start-up guard left armed by the installed saver points at the file that goes.
-tool reg-set "$RUNONCE_KEY" Talvin "$INSTALLED"
+# A start-up guard left armed by the installed saver points at the file that
+# goes: the machine's entry, with the path in quotes.
+tool reg-set "$RUNONCE_KEY" Talvin "\"$INSTALLED\""
 check_uninstalled "option on"
 check "option on: SCRNSAVE.EXE cleared" "$(reg_get "$DESKTOP_KEY" SCRNSAVE.EXE)" "<missing>"
 check "option on: the armed guard's RunOnce entry is removed" "$(reg_get "$RUNONCE_KEY" Talvin)" "<missing>"
@@ -128,10 +131,14 @@ clean_slate
 before=$(desktop_key)
 check_installed "option off" "/ACTIVER=0"
 check "option off: Control Panel\\Desktop unchanged by the install" "$(desktop_key)" "$before"
+# The guard in the user's RunOnce key (the path without quotes) goes too; the
+# machine's entry for another file stays.
 tool reg-set "$RUNONCE_KEY" Talvin 'C:\Autre\Pellow.scr'
+tool reg-set "$USER_RUNONCE_KEY" Talvin "$INSTALLED"
 check_uninstalled "option off"
 check "option off: Control Panel\\Desktop unchanged by the uninstall" "$(desktop_key)" "$before"
 check "option off: a RunOnce entry for another file stays" "$(reg_get "$RUNONCE_KEY" Talvin)" 'C:\Autre\Pellow.scr'
+check "option off: the user's RunOnce entry for the removed file goes" "$(reg_get "$USER_RUNONCE_KEY" Talvin)" "<missing>"
 tool reg-del "$RUNONCE_KEY" Talvin >/dev/null || true
 
 # Pellow chosen by hand (the option off at install) is still cleared at uninstall.
@@ -141,4 +148,5 @@ tool reg-set "$DESKTOP_KEY" SCRNSAVE.EXE 'C:\WINDOWS\System32\PELLOW.SCR'
 check_uninstalled "chosen later"
 check "chosen later: SCRNSAVE.EXE cleared whatever its case" "$(reg_get "$DESKTOP_KEY" SCRNSAVE.EXE)" "<missing>"
 
+tool reg-del "$USER_RUNONCE_KEY" Talvin >/dev/null || true
 finish
