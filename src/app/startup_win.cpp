@@ -91,7 +91,8 @@ void StartPreview(const std::string& working_copy) {
   LONG style = ::GetWindowLongA(saver, GWL_STYLE);
   ::SetWindowLongA(saver, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
   ::SetParent(saver, PreviewParent);
-  ::SetWindowLongA(saver, GWL_HWNDPARENT, static_cast<LONG>(reinterpret_cast<intptr_t>(PreviewParent)));
+  // The pointer-sized form: a 64-bit handle does not fit a LONG.
+  ::SetWindowLongPtrW(saver, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(PreviewParent));
   ::SetWindowPos(saver, HWND_TOP, 0, 0, ScreenRect.right, ScreenRect.bottom,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
