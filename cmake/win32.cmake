@@ -84,6 +84,11 @@ endforeach()
 file(GLOB PELLOW_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
 # The packaging scripts (package_*.sh) run in the packaging configuration, cmake/package.cmake.
 list(FILTER PELLOW_E2E EXCLUDE REGEX "/package_[^/]*\\.sh$")
+# The huge desktop is about the 32-bit address space: the 64-bit program has
+# room for its snapshot there, so the test means nothing for it.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(FILTER PELLOW_E2E EXCLUDE REGEX "/saver_huge\\.sh$")
+endif()
 foreach(script ${PELLOW_E2E})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${script})

@@ -27,8 +27,10 @@ ms, ls = struct.unpack("<II", d[i + 8:i + 16]) if i >= 0 else (0, 0)
 print(f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}")' "$1"
 }
 
-check "dist holds the installer and the two zips" "$(cd "$PELLOW_DIST" && ls | sort | tr '\n' ' ')" \
+check "dist holds the installer and the two zips" "$(cd "$PELLOW_DIST" && ls Pellow-* | LC_ALL=C sort | tr '\n' ' ')" \
   "Pellow-$v-setup.exe Pellow-$v-win32.zip Pellow-$v-win64.zip "
+check "dist holds the Linux hack's package" "$(cd "$PELLOW_DIST" && ls pellow-*)" \
+  "pellow-xscreensaver_${v}_$(dpkg --print-architecture).deb"
 
 setup="$PELLOW_DIST/Pellow-$v-setup.exe"
 check_contains "the installer is a 32-bit GUI program" "$(file -b "$setup")" "PE32 executable (GUI) Intel 80386"
