@@ -165,7 +165,6 @@ constexpr FormSize kSetupSize{kSetupWidthTwips, kSetupHeightTwips, false};
 class SetupDialog : public FormBase {
  public:
   static FormClass Class() { return {.name = kSetupClass}; }
-  ~SetupDialog();
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   const SettingsRecord& settings() const { return settings_; }
 
@@ -186,8 +185,6 @@ class SetupDialog : public FormBase {
   std::wstring check1_tag_;     // the other background caption
   HWND password_dialog_ = nullptr;  // PassForm opened from here, working on settings_
 };
-
-SetupDialog::~SetupDialog() = default;
 
 void SetupDialog::ExchangeCheck1CaptionAndTag() {
   HWND check1 = Ctl(kCheck1);
