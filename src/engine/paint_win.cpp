@@ -217,22 +217,21 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   if ((Ready() || refused_) && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ &&
       Width == width_ && Height == height_)
     return;
-  Release();
-  dest_ = DestDC;
-  source_ = SourceBitmap;
-  trans_ = TransColor;
-  width_ = Width;
-  height_ = Height;
-
-  // Anything refused: nothing is kept, and these arguments are not tried
-  // again (the plain routine draws instead).
-  auto refuse = [&] {
+  // What is prepared is for these arguments, made or refused.
+  auto start_over = [&] {
     Release();
     dest_ = DestDC;
     source_ = SourceBitmap;
     trans_ = TransColor;
     width_ = Width;
     height_ = Height;
+  };
+  start_over();
+
+  // Anything refused: nothing is kept, and these arguments are not tried
+  // again (the plain routine draws instead).
+  auto refuse = [&] {
+    start_over();
     refused_ = true;
   };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/compositor.h"
+#include "engine/motion.h"
 #include "store/settings.h"
 #include "xhack/image.h"
 
@@ -13,14 +14,7 @@ namespace pellow {
 
 // One logo on the move: the engine's motion fields, the drawing state and the
 // scaled logo as the compositor lays it down (black is transparent).
-struct HackSprite {
-  int32_t Index = 0;
-  int32_t X = 0, Y = 0;
-  int32_t uWidth = 0, uHeight = 0;
-  int32_t Dx = 0, Dy = 0;
-  int32_t DDx = 1, DDy = 1;
-  int32_t BdrX = 0, BdrY = 0;
-  int32_t Mass = 0;
+struct HackSprite : SpriteBody {
   int32_t SprtW = 0, SprtH = 0;
   int32_t xUnits = 1, yUnits = 1;
   int32_t idxMin = 0, idxMax = 0, bmpIdx = 0;
