@@ -18,8 +18,6 @@
 #include "engine/rounding.h"
 #include "engine/sprite_win.h"
 #include "resources/resource_ids.h"
-#include "saver/capture_win.h"
-#include "store/globals.h"
 
 using namespace pellow;
 
@@ -48,83 +46,82 @@ double Now() {
   return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
-// The saver's sprites: same sizes, speeds and places for both paths.
-void MakeSprites(HDC dest, HDC back) {
+// The saver's sprites in full-screen mode, drawing `path`'s way: same sizes,
+// speeds and places for every path.
+SpriteList MakeSprites(SpriteCanvases& canvases, DrawPath path, HDC dest, HDC back) {
   Randomize(2024);
-  Sprites.clear();
-  ssEngine engine;
+  SpriteList sprites;
+  ssEngine engine(canvases);
+  const Rect32 area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   for (int32_t i = 0; i < kSprites; ++i) {
     float s = kFactor;
-    auto sp = engine.CreateSprite(nullptr, back, IDB_LOGO_BALL, 0, 1, 1, 1, s, s, i);
+    auto sp = engine.CreateSprite(nullptr, back, area, IDB_LOGO_BALL, 0, 1, 1, 1, s, s, i);
     sp->DestHDC = dest;
+    sp->Path = path;
     sp->BdrX = kWidth - RoundToInt32(sp->uWidth * 0.8);
     sp->BdrY = kHeight - RoundToInt32(sp->uHeight * 0.8);
     sp->Dx = RoundToInt32((Rnd() * 20 + 1) * static_cast<double>(s));
     sp->Dy = RoundToInt32((Rnd() * 20 + 1) * static_cast<double>(s));
     sp->X = RoundToInt32(sp->BdrX * static_cast<double>(Rnd())) + 1;
     sp->Y = RoundToInt32(sp->BdrY * static_cast<double>(Rnd())) + 1;
-    Sprites.push_back(std::move(sp));
+    sprites.push_back(std::move(sp));
   }
+  return sprites;
 }
 
 // As the saver window runs a tick: every sprite's AutoMove in one batch.
-void Tick() {
-  const SpriteBatch batch;
-  for (auto& s : Sprites) s->AutoMove();
+void Tick(SpriteCanvases& canvases, const SpriteList& sprites) {
+  const SpriteBatch batch(canvases);
+  for (auto& s : sprites) s->AutoMove(sprites);
 }
 
 // Milliseconds per tick over `ticks` ticks, after a few to warm up (the fast
 // path builds its masks at the first frame).
 double TimeTicks(DrawPath path, HDC dest, HDC back, int32_t ticks) {
-  SpriteDrawPath = path;
-  MakeSprites(dest, back);
-  for (int32_t i = 0; i < 5; ++i) Tick();
+  SpriteCanvases canvases;
+  const SpriteList sprites = MakeSprites(canvases, path, dest, back);
+  for (int32_t i = 0; i < 5; ++i) Tick(canvases, sprites);
   const double t0 = Now();
-  for (int32_t i = 0; i < ticks; ++i) Tick();
-  const double ms = (Now() - t0) * 1000.0 / ticks;
-  Sprites.clear();
-  return ms;
+  for (int32_t i = 0; i < ticks; ++i) Tick(canvases, sprites);
+  return (Now() - t0) * 1000.0 / ticks;
 }
 
 // The motion and collisions of a tick alone, without drawing.
 double TimePhysics(HDC dest, HDC back, int32_t ticks) {
-  MakeSprites(dest, back);
+  SpriteCanvases canvases;
+  const SpriteList sprites = MakeSprites(canvases, DrawPath::Fast, dest, back);
   const double t0 = Now();
   for (int32_t i = 0; i < ticks; ++i)
-    for (auto& s : Sprites)
-      if (!s->ResolveCollision()) s->UpdatePosition();
-  const double ms = (Now() - t0) * 1000.0 / ticks;
-  Sprites.clear();
-  return ms;
+    for (auto& s : sprites)
+      if (!s->ResolveCollision(sprites)) s->UpdatePosition();
+  return (Now() - t0) * 1000.0 / ticks;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int32_t ticks = argc > 1 ? std::atoi(argv[1]) : 300;
-  ScreenRect = Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 
-  // The background is the saver's own: a snapshot of the desktop (run on a
-  // 1920 x 1080 screen by scripts/bench); the window is stood for by a
-  // screen-compatible bitmap of that size.
+  // The background is what the saver's snapshot is: a screen-compatible copy
+  // of the desktop (run on a 1920 x 1080 screen by scripts/bench); the window
+  // is stood for by a screen-compatible bitmap of that size.
   WindowDC screen = WindowDC::Client(nullptr);
-  const Snapshot snapshot = CaptureDesktop(Rect32{0, 0, kWidth - 1, kHeight - 1});
-  struct Back {
-    HDC dc;
-  } back{snapshot.dc()};
+  Surface snapshot(screen.get(), kWidth, kHeight);
+  ::BitBlt(snapshot.dc.get(), 0, 0, kWidth, kHeight, screen.get(), 0, 0, SRCCOPY);
+  const HDC back = snapshot.dc.get();
   Surface dest(screen.get(), kWidth, kHeight);
-  ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back.dc, 0, 0, SRCCOPY);
+  ::BitBlt(dest.dc.get(), 0, 0, kWidth, kHeight, back, 0, 0, SRCCOPY);
 
   std::printf("One tick of %d sprites at factor %.1f on %dx%d, %d ticks each\n", kSprites, kFactor, kWidth, kHeight,
               ticks);
   // Twice in turn, so neither path has the machine to itself.
   double literal = 1e9, prepared = 1e9, fast = 1e9;
   for (int round = 0; round < 2; ++round) {
-    literal = std::min(literal, TimeTicks(DrawPath::Literal, dest.dc.get(), back.dc, ticks));
-    prepared = std::min(prepared, TimeTicks(DrawPath::Prepared, dest.dc.get(), back.dc, ticks * 10));
-    fast = std::min(fast, TimeTicks(DrawPath::Fast, dest.dc.get(), back.dc, ticks * 10));
+    literal = std::min(literal, TimeTicks(DrawPath::Literal, dest.dc.get(), back, ticks));
+    prepared = std::min(prepared, TimeTicks(DrawPath::Prepared, dest.dc.get(), back, ticks * 10));
+    fast = std::min(fast, TimeTicks(DrawPath::Fast, dest.dc.get(), back, ticks * 10));
   }
-  const double physics = TimePhysics(dest.dc.get(), back.dc, ticks * 100);
+  const double physics = TimePhysics(dest.dc.get(), back, ticks * 100);
   std::printf("  plain masked blit   %9.3f ms per tick\n", literal);
   std::printf("  prepared masks      %9.3f ms per tick (%.1f x)\n", prepared, literal / prepared);
   std::printf("  saver's path        %9.3f ms per tick (motion, collisions and drawing in memory)\n", fast);

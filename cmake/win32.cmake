@@ -18,13 +18,17 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/make_images.py
   COMMENT "Drawing the logos and the icon")
 add_custom_target(pellow_images DEPENDS ${PELLOW_RES_FILES})
+# The version block and the manifest take their numbers from project(VERSION) in
+# CMakeLists.txt; the manifest names no processor, so one text serves both builds.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${PELLOW_RES_DIR}/pellow_version.h @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/src/resources/pellow.manifest.in ${PELLOW_RES_DIR}/pellow.manifest @ONLY)
 
 # The resources go into an object library so the in-process tests load the very same bitmaps.
 add_library(pellow_rc OBJECT ${CMAKE_SOURCE_DIR}/src/resources/pellow.rc)
 add_dependencies(pellow_rc pellow_images)
 target_include_directories(pellow_rc PRIVATE ${PELLOW_RES_DIR} ${CMAKE_SOURCE_DIR}/src/resources)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/resources/pellow.rc PROPERTIES
-  OBJECT_DEPENDS "${PELLOW_RES_FILES};${CMAKE_SOURCE_DIR}/src/resources/pellow.manifest")
+  OBJECT_DEPENDS "${PELLOW_RES_FILES};${PELLOW_RES_DIR}/pellow.manifest;${PELLOW_RES_DIR}/pellow_version.h")
 
 set(PELLOW_SYSTEM_LIBS user32 gdi32 advapi32 shell32 comctl32)
 add_library(pellow_win STATIC ${PELLOW_WIN_SOURCES})
@@ -62,6 +66,10 @@ foreach(dir ${PELLOW_TEST_DIRS})
     add_test(NAME wine_${sub} COMMAND wintests_${sub})
   endif()
 endforeach()
+# The Linux hack's scene, compared frame by frame with the Windows sprites.
+if(TARGET wintests_xhack)
+  target_sources(wintests_xhack PRIVATE ${PELLOW_XHACK_CORE_SOURCES})
+endif()
 
 # Small Windows programs the end-to-end scripts drive: tests/tools/<name>.cpp -> <name>.exe.
 file(GLOB PELLOW_TOOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
@@ -74,6 +82,13 @@ endforeach()
 
 # End-to-end scripts: tests/e2e/*.sh, each run against the built Pellow.scr.
 file(GLOB PELLOW_E2E CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.sh)
+# The packaging scripts (package_*.sh) run in the packaging configuration, cmake/package.cmake.
+list(FILTER PELLOW_E2E EXCLUDE REGEX "/package_[^/]*\\.sh$")
+# The huge desktop is about the 32-bit address space: the 64-bit program has
+# room for its snapshot there, so the test means nothing for it.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(FILTER PELLOW_E2E EXCLUDE REGEX "/saver_huge\\.sh$")
+endif()
 foreach(script ${PELLOW_E2E})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${script})

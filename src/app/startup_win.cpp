@@ -100,7 +100,8 @@ void StartPreview(const std::string& working_copy) {
   LONG style = ::GetWindowLongA(saver, GWL_STYLE);
   ::SetWindowLongA(saver, GWL_STYLE, (style & ~WS_POPUP) | WS_CHILD);
   ::SetParent(saver, host);
-  ::SetWindowLongA(saver, GWL_HWNDPARENT, static_cast<LONG>(reinterpret_cast<intptr_t>(host)));
+  // The pointer-sized form: a 64-bit handle does not fit a LONG.
+  ::SetWindowLongPtrW(saver, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
   ::SetWindowPos(saver, HWND_TOP, 0, 0, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 

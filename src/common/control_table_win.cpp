@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "common/text_win.h"
 
@@ -12,6 +13,15 @@ namespace {
 
 constexpr wchar_t kPictureBoxClass[] = L"PellowPictureBox";
 constexpr wchar_t kControlSetProp[] = L"PellowControlSet";
+
+// A name or id the code asks for that the form's table does not have: a slip
+// in the program, told to the debugger.
+void ReportUnknownControl(std::string_view what) {
+  std::string message = "Pellow: no control ";
+  message += what;
+  message += " in the form's table\n";
+  ::OutputDebugStringA(message.c_str());
+}
 
 // A function of user32 that older systems lack (null there).
 template <typename Fn>
@@ -179,6 +189,7 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
         container = static_cast<int>(i);
         break;
       }
+      if (container < 0) ReportUnknownControl(std::string("\"") + d.container + "\" (container)");
     }
     const Entry entry{&d, nullptr, container, d.top};
     const WindowShape shape = ShapeOf(d);
@@ -240,22 +251,28 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
       ::SetWindowPos(e.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-HWND ControlSet::operator[](std::string_view name) const {
+const ControlSet::Entry* ControlSet::EntryNamed(std::string_view name) const {
   for (const Entry& e : controls_)
-    if (name == e.def->name) return e.hwnd;
+    if (name == e.def->name) return &e;
+  ReportUnknownControl(std::string("\"").append(name).append("\""));
   return nullptr;
+}
+
+HWND ControlSet::operator[](std::string_view name) const {
+  const Entry* e = EntryNamed(name);
+  return e ? e->hwnd : nullptr;
 }
 
 HWND ControlSet::ById(int id) const {
   for (const Entry& e : controls_)
     if (e.def->id == id) return e.hwnd;
+  ReportUnknownControl("with id " + std::to_string(id));
   return nullptr;
 }
 
 const ControlDef* ControlSet::DefOf(std::string_view name) const {
-  for (const Entry& e : controls_)
-    if (name == e.def->name) return e.def;
-  return nullptr;
+  const Entry* e = EntryNamed(name);
+  return e ? e->def : nullptr;
 }
 
 LRESULT ControlSet::DefaultIdAnswer() const {
@@ -312,6 +329,7 @@ void ControlSet::MoveTop(HWND control, int top_twips) {
     ::SetWindowPos(control, nullptr, p.left, p.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
+  ReportUnknownControl("window to move");
 }
 
 LRESULT OnDpiMessage(HWND form, ControlSet& controls, const FormSize& size, UINT msg, WPARAM wp, LPARAM lp) {
@@ -333,7 +351,10 @@ LRESULT OnDpiMessage(HWND form, ControlSet& controls, const FormSize& size, UINT
 void MoveControlTop(HWND control, int top_twips) {
   if (!control) return;
   HWND form = ::GetAncestor(control, GA_ROOT);
-  if (auto* set = static_cast<ControlSet*>(::GetPropW(form, kControlSetProp))) set->MoveTop(control, top_twips);
+  if (auto* set = static_cast<ControlSet*>(::GetPropW(form, kControlSetProp)))
+    set->MoveTop(control, top_twips);
+  else
+    ReportUnknownControl("window to move (its form has no table)");
 }
 
 }  // namespace pellow

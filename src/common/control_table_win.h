@@ -125,11 +125,14 @@ class ControlSet {
   int Dpi() const { return dpi_; }
 
   // Moves a control to a new top, in twips of its container (left unchanged),
-  // at the current DPI and at every later one.
+  // at the current DPI and at every later one. A window that is none of the
+  // table's controls is told to the debugger and stays where it is.
   void MoveTop(HWND control, int top_twips);
 
-  HWND operator[](std::string_view name) const;  // null when unknown
-  HWND ById(int id) const;                        // null when unknown
+  // Null for a name or id the table does not have, which is a slip in the
+  // program and is told to the debugger.
+  HWND operator[](std::string_view name) const;
+  HWND ById(int id) const;
   const ControlDef* DefOf(std::string_view name) const;
   HWND Tooltips() const { return tooltips_; }
 
@@ -156,6 +159,7 @@ class ControlSet {
     const FontSpec* spec;
     UniqueFont font;
   };
+  const Entry* EntryNamed(std::string_view name) const;  // told to the debugger when missing
   Place PlaceOf(int container) const;
   PixelRect PixelsOf(const Entry& e) const;
   HFONT FontFor(const FontSpec& spec);

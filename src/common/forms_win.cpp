@@ -38,6 +38,14 @@ void UnregisterForm(HWND form) {
 
 int OpenForms() { return static_cast<int>(Forms().size()); }
 
+HWND OpenFormOfClass(const wchar_t* class_name) {
+  for (const Form& f : Forms()) {
+    wchar_t cls[64] = {};
+    if (::GetClassNameW(f.hwnd, cls, 64) && std::wstring_view(cls) == class_name) return f.hwnd;
+  }
+  return nullptr;
+}
+
 bool PreTranslateFormMessage(MSG& msg) {
   const Form* f = FormOf(msg.hwnd);
   if (!f) return false;

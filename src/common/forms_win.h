@@ -111,6 +111,19 @@ HWND CreateForm(std::unique_ptr<T> form, const FormPlacement& p, const wchar_t* 
   return hwnd;
 }
 
+// The form object of type T that `hwnd` belongs to; null when `hwnd` is no
+// window of T's class (or its object is already gone).
+template <typename T>
+T* FormObject(HWND hwnd) {
+  wchar_t cls[64] = {};
+  if (!hwnd || !::GetClassNameW(hwnd, cls, 64) || std::wstring_view(cls) != T::Class().name) return nullptr;
+  if (::GetWindowThreadProcessId(hwnd, nullptr) != ::GetCurrentThreadId()) return nullptr;
+  return reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The open form of this class, if one is open (the first one opened).
+HWND OpenFormOfClass(const wchar_t* class_name);
+
 // Puts a dialog-like form in the middle of the work area, or, with an owner
 // (which may belong to another program), centred on the owner and kept inside
 // the work area of the owner's monitor.

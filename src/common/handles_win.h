@@ -29,6 +29,12 @@ class Unique {
     handle_type old = std::exchange(h_, h);
     if (old != handle_type{}) Traits::close(old);
   }
+  // For a call that hands back a new handle through a pointer: releases what
+  // is held and gives the address where the new one goes.
+  handle_type* put() {
+    reset();
+    return &h_;
+  }
 
  private:
   handle_type h_{};

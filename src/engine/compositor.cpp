@@ -19,29 +19,29 @@ size_t At(int32_t width, int32_t x, int32_t y) { return static_cast<size_t>(y) *
 
 }  // namespace
 
-PixelRect BlockAt(int32_t x, int32_t y, int32_t w, int32_t h) {
-  return PixelRect{x, y, Clamp32(int64_t{x} + w), Clamp32(int64_t{y} + h)};
+PixelBox BlockAt(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return PixelBox{x, y, Clamp32(int64_t{x} + w), Clamp32(int64_t{y} + h)};
 }
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  const PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+  const PixelBox r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                     std::min(a.bottom, b.bottom)};
-  return r.Empty() ? PixelRect{} : r;
+  return r.Empty() ? PixelBox{} : r;
 }
 
-PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
-  if (a.Empty()) return b.Empty() ? PixelRect{} : b;
+PixelBox Bounds(const PixelBox& a, const PixelBox& b) {
+  if (a.Empty()) return b.Empty() ? PixelBox{} : b;
   if (b.Empty()) return a;
-  return PixelRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+  return PixelBox{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                    std::max(a.bottom, b.bottom)};
 }
 
-PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
+PixelBox PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
                            int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h) {
-  const PixelRect out = Intersect(BlockAt(x, y, w, h), surface.Area());
+  const PixelBox out = Intersect(BlockAt(x, y, w, h), surface.Area());
   if (out.Empty()) return out;
   // Where `under` has pixels to show; black elsewhere.
-  const PixelRect seen = under != nullptr ? Intersect(out, under->Area()) : PixelRect{};
+  const PixelBox seen = under != nullptr ? Intersect(out, under->Area()) : PixelBox{};
   const int32_t n = out.right - out.left;
   for (int32_t py = out.top; py < out.bottom; ++py) {
     uint32_t* row = surface.px + At(surface.width, out.left, py);
@@ -73,8 +73,8 @@ PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, con
   return out;
 }
 
-PixelRect RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelRect r) {
-  PixelRect out = Intersect(r, surface.Area());
+PixelBox RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelBox r) {
+  PixelBox out = Intersect(r, surface.Area());
   if (from != nullptr) out = Intersect(out, from->Area());
   if (out.Empty()) return out;
   const size_t n = static_cast<size_t>(out.right - out.left);
@@ -92,7 +92,7 @@ PixelRect RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelRec
 WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
                              const SpriteFrame& f) {
   WrittenRects written;
-  auto note = [&](const PixelRect& r) {
+  auto note = [&](const PixelBox& r) {
     if (!r.Empty()) written.rects[written.count++] = r;
   };
   const ConstPixelPlane shown{surface.px, surface.width, surface.height};

@@ -6,31 +6,32 @@
 
 namespace pellow {
 
-// A rectangle of pixels, right and bottom excluded.
-struct PixelRect {
+// A rectangle of pixels by its edges, right and bottom excluded (not the
+// dialogs' PixelRect, which holds a size).
+struct PixelBox {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
-  bool operator==(const PixelRect&) const = default;
+  bool operator==(const PixelBox&) const = default;
 };
 
 // The w x h block at (x, y); coordinates that do not fit in 32 bits are
 // clamped (the block is then clipped by any surface anyway).
-PixelRect BlockAt(int32_t x, int32_t y, int32_t w, int32_t h);
+PixelBox BlockAt(int32_t x, int32_t y, int32_t w, int32_t h);
 // The pixels in both; empty (all 0) when there are none.
-PixelRect Intersect(const PixelRect& a, const PixelRect& b);
+PixelBox Intersect(const PixelBox& a, const PixelBox& b);
 // The smallest rectangle holding both; an empty one counts for nothing.
-PixelRect Bounds(const PixelRect& a, const PixelRect& b);
+PixelBox Bounds(const PixelBox& a, const PixelBox& b);
 
 // A surface of 32-bit pixels, row by row from the top, `width` per row.
 struct PixelPlane {
   uint32_t* px = nullptr;
   int32_t width = 0, height = 0;
-  PixelRect Area() const { return PixelRect{0, 0, width, height}; }
+  PixelBox Area() const { return PixelBox{0, 0, width, height}; }
 };
 struct ConstPixelPlane {
   const uint32_t* px = nullptr;
   int32_t width = 0, height = 0;
-  PixelRect Area() const { return PixelRect{0, 0, width, height}; }
+  PixelBox Area() const { return PixelBox{0, 0, width, height}; }
 };
 
 // A sprite bitmap ready to be laid over something, both arrays width x height:
@@ -48,14 +49,14 @@ struct MaskedImage {
 // where `under` has no pixel or is null. `under` may be the surface itself.
 // Returns the pixels written (the block clipped to the surface). The block
 // must lie inside the image.
-PixelRect PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
+PixelBox PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
                            int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // Copies the block `r` of `from` to the same place of `surface`, or fills it
 // with black when `from` is null. Only pixels both surfaces have are written
 // (a copy from a smaller surface leaves the rest as it was). Returns the
 // pixels written.
-PixelRect RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelRect r);
+PixelBox RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelBox r);
 
 // One frame of a sprite, as it is drawn on the screen.
 struct SpriteFrame {
@@ -69,7 +70,7 @@ struct SpriteFrame {
 
 // What one frame wrote: the new image, then up to two restored strips.
 struct WrittenRects {
-  PixelRect rects[3];
+  PixelBox rects[3];
   int32_t count = 0;
 };
 

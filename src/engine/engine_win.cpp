@@ -8,8 +8,6 @@
 #include "engine/sprite_impl_win.h"
 #include "engine/sprite_win.h"
 
-#include "store/globals.h"
-
 namespace pellow {
 namespace {
 
@@ -20,6 +18,10 @@ struct LogoCache {
   uint32_t loads = 0;
 };
 
+// Process-wide on purpose: the logo is a resource of the program itself, the
+// same for every engine and every sprite, loaded once per resource number
+// rather than once per sprite or per engine (the saver makes a new engine at
+// each load), and released only at the end of the run.
 LogoCache& Cache() {
   static LogoCache cache;
   return cache;
@@ -38,12 +40,6 @@ void ReleaseLogoCache() {
 
 // The generator is not seeded here: it is seeded once per run, so sprites made
 // in the same second still get draws of their own.
-std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, int32_t ResID, COLORREF MaskCol,
-                                                 int32_t picCount, int32_t xUnits, int32_t yUnits, float& ScaleW,
-                                                 float& ScaleH, int32_t Idx) {
-  return CreateSprite(Display, hDisplay, ScreenRect, ResID, MaskCol, picCount, xUnits, yUnits, ScaleW, ScaleH, Idx);
-}
-
 std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, const Rect32& area, int32_t ResID,
                                                  COLORREF MaskCol, int32_t picCount, int32_t xUnits, int32_t yUnits,
                                                  float& ScaleW, float& ScaleH, int32_t Idx) {
@@ -53,6 +49,7 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, con
 
   auto sprite = std::make_unique<ssSprite>();
   sprite->impl->surfaces = surfaces_;
+  sprite->impl->canvases = canvases_;
   // Drawn on the window's client DC, held by the sprite for its life. Without
   // a window the caller sets DestHDC itself.
   if (Display != nullptr) {

@@ -11,6 +11,47 @@
 namespace pellow {
 namespace {
 
+// The mask of the W x H block at (x, y) of `src` into `mask` (pixels of colour
+// `trans` 1, the others 0), and its inverse into `inv`: the first steps of
+// every masked blit.
+void DrawMasks(HDC src, int32_t x, int32_t y, int32_t W, int32_t H, COLORREF trans, HDC mask, HDC inv) {
+  const COLORREF oldBack = ::SetBkColor(src, trans);
+  ::BitBlt(mask, 0, 0, W, H, src, x, y, SRCCOPY);
+  ::SetBkColor(src, oldBack);
+  ::BitBlt(inv, 0, 0, W, H, mask, 0, 0, NOTSRCCOPY);
+}
+
+// A top-down 32-bit DIB section of w x h in a DC of its own, compatible with
+// `like`.
+struct PixelSurface {
+  UniqueDC dc;
+  UniqueBitmap bitmap;
+  SelectGuard sel;
+  uint32_t* bits = nullptr;
+
+  bool Make(HDC like, int32_t w, int32_t h, const SurfaceAllocator& surfaces) {
+    uint32_t* p = nullptr;
+    dc.reset(::CreateCompatibleDC(like));
+    if (!dc) return false;
+    bitmap = surfaces.Dib32Section(dc.get(), w, h, &p);
+    if (!bitmap || p == nullptr) return false;
+    sel = SelectGuard(dc.get(), bitmap.get());
+    bits = p;
+    return true;
+  }
+};
+
+// The w x h pixels of `from` as 32-bit pixels of a surface like `like`, the way
+// GDI converts them when it blits one onto the other.
+bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>& out,
+                const SurfaceAllocator& surfaces) {
+  PixelSurface s;
+  if (w <= 0 || h <= 0 || !s.Make(like, w, h, surfaces)) return false;
+  ::BitBlt(s.dc.get(), 0, 0, w, h, from, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  return surfaces.CopyPixels(s.bits, static_cast<size_t>(w) * h, out);
+}
+
 void PaintMasked(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY,
                  int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY, HDC BackDC, bool overBlack) {
   BITMAP bm{};
@@ -41,11 +82,8 @@ void PaintMasked(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t 
   // Keep the source block, to put it back at the end.
   ::BitBlt(saveDC.get(), 0, 0, W, H, srcDC.get(), SourceX, SourceY, SRCCOPY);
 
-  // Mask: the transparent pixels 1, the others 0.
-  const COLORREF oldBack = ::SetBkColor(srcDC.get(), TransColor);
-  ::BitBlt(maskDC.get(), 0, 0, W, H, srcDC.get(), SourceX, SourceY, SRCCOPY);
-  ::SetBkColor(srcDC.get(), oldBack);
-  ::BitBlt(invDC.get(), 0, 0, W, H, maskDC.get(), 0, 0, NOTSRCCOPY);
+  // Mask: the transparent pixels 1, the others 0; and its inverse.
+  DrawMasks(srcDC.get(), SourceX, SourceY, W, H, TransColor, maskDC.get(), invDC.get());
 
   // The background with the sprite's opaque pixels blacked.
   if (overBlack) {
@@ -107,16 +145,61 @@ UniqueBitmap ScaleBitmap(HDC hDC, HBITMAP hSource, float FactorX, float FactorY)
   return result;
 }
 
+bool SelectedBitmap::Make(HDC like, UniqueBitmap b) {
+  Release();
+  UniqueDC d(::CreateCompatibleDC(like));
+  if (!d || !b) return false;
+  dc = std::move(d);
+  bitmap = std::move(b);
+  sel = SelectGuard(dc.get(), bitmap.get());
+  return true;
+}
+
+void SelectedBitmap::Release() {
+  sel.reset();
+  bitmap.reset();
+  dc.reset();
+}
+
+bool TransparencyMasks::Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor,
+                             const SurfaceAllocator& surfaces) {
+  Release();
+  BITMAP bm{};
+  if (::GetObjectW(SourceBitmap, sizeof bm, &bm) == 0) return false;
+  const int32_t bw = bm.bmWidth, bh = bm.bmHeight;
+
+  // The source is only read: a DC of its own for as long as the masks take.
+  UniqueDC srcDC(::CreateCompatibleDC(DestDC));
+  if (!srcDC) return false;
+  SelectGuard srcSel(srcDC.get(), SourceBitmap);
+  ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
+
+  SelectedBitmap inv;
+  if (!mask.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) ||
+      !inv.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) || !blacked.Make(DestDC, surfaces.BitmapLike(bm))) {
+    Release();
+    return false;
+  }
+  DrawMasks(srcDC.get(), 0, 0, bw, bh, TransColor, mask.get(), inv.get());
+  // The transparent pixels blacked, as the plain routine does in place.
+  ::BitBlt(blacked.get(), 0, 0, bw, bh, srcDC.get(), 0, 0, SRCCOPY);
+  ::BitBlt(blacked.get(), 0, 0, bw, bh, inv.get(), 0, 0, SRCAND);
+  width = bw;
+  height = bh;
+  return true;
+}
+
+void TransparencyMasks::Release() {
+  blacked.Release();
+  mask.Release();
+  width = height = 0;
+}
+
 void MaskedBlitter::Release() {
   workSel_.reset();
-  spriteSel_.reset();
-  maskSel_.reset();
   work_.reset();
-  sprite_.reset();
-  mask_.reset();
   workDC_.reset();
-  spriteDC_.reset();
-  maskDC_.reset();
+  masks_.Release();
   dest_ = nullptr;
   source_ = nullptr;
   refused_ = false;
@@ -134,59 +217,27 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   if ((Ready() || refused_) && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ &&
       Width == width_ && Height == height_)
     return;
-  Release();
-  dest_ = DestDC;
-  source_ = SourceBitmap;
-  trans_ = TransColor;
-  width_ = Width;
-  height_ = Height;
-
-  // Anything refused: nothing is kept, and these arguments are not tried
-  // again (the plain routine draws instead).
-  auto refuse = [&] {
+  // What is prepared is for these arguments, made or refused.
+  auto start_over = [&] {
     Release();
     dest_ = DestDC;
     source_ = SourceBitmap;
     trans_ = TransColor;
     width_ = Width;
     height_ = Height;
+  };
+  start_over();
+
+  // Anything refused: nothing is kept, and these arguments are not tried
+  // again (the plain routine draws instead).
+  auto refuse = [&] {
+    start_over();
     refused_ = true;
   };
 
-  BITMAP bm{};
-  ::GetObjectW(SourceBitmap, sizeof bm, &bm);
-  const int32_t bw = bm.bmWidth, bh = bm.bmHeight;
-
-  // The source is only read: a DC of its own for as long as the masks take.
-  UniqueDC srcDC(::CreateCompatibleDC(DestDC));
-  if (!srcDC) return refuse();
-  SelectGuard srcSel(srcDC.get(), SourceBitmap);
-  ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
-
-  // Mask of the whole bitmap: the transparent pixels 1, the others 0.
-  maskDC_.reset(::CreateCompatibleDC(DestDC));
-  mask_ = surfaces.MonochromeBitmap(bw, bh);
-  if (!maskDC_ || !mask_) return refuse();
-  maskSel_ = SelectGuard(maskDC_.get(), mask_.get());
-  const COLORREF oldBack = ::SetBkColor(srcDC.get(), TransColor);
-  ::BitBlt(maskDC_.get(), 0, 0, bw, bh, srcDC.get(), 0, 0, SRCCOPY);
-  ::SetBkColor(srcDC.get(), oldBack);
-
-  // A copy of the bitmap in its own format with the transparent pixels
-  // blacked through the inverse mask, as the plain routine does in place.
-  {
-    UniqueDC invDC(::CreateCompatibleDC(DestDC));
-    UniqueBitmap inv = surfaces.MonochromeBitmap(bw, bh);
-    spriteDC_.reset(::CreateCompatibleDC(DestDC));
-    sprite_ = surfaces.BitmapLike(bm);
-    if (!invDC || !inv || !spriteDC_ || !sprite_) return refuse();
-    SelectGuard invSel(invDC.get(), inv.get());
-    ::BitBlt(invDC.get(), 0, 0, bw, bh, maskDC_.get(), 0, 0, NOTSRCCOPY);
-
-    spriteSel_ = SelectGuard(spriteDC_.get(), sprite_.get());
-    ::BitBlt(spriteDC_.get(), 0, 0, bw, bh, srcDC.get(), 0, 0, SRCCOPY);
-    ::BitBlt(spriteDC_.get(), 0, 0, bw, bh, invDC.get(), 0, 0, SRCAND);
-  }
+  // The mask and the blacked copy of the whole bitmap.
+  if (!masks_.Make(DestDC, SourceBitmap, TransColor, surfaces)) return refuse();
+  const int32_t bw = masks_.width, bh = masks_.height;
 
   // One frame's work bitmap, like the destination.
   workDC_.reset(::CreateCompatibleDC(DestDC));
@@ -197,20 +248,10 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   if (wb.bmBitsPixel == 32 && wb.bmPlanes == 1 && Width > 0 && Height > 0) {
     // Same format, pixels within reach: a 32-bit DIB section instead, and the
     // mask and the blacked copy turned into that format by GDI itself.
-    auto toPixels = [&](HDC from, std::vector<uint32_t>& out) {
-      uint32_t* bits = nullptr;
-      UniqueDC dc(::CreateCompatibleDC(DestDC));
-      if (!dc) return false;
-      UniqueBitmap dib = surfaces.Dib32Section(dc.get(), bw, bh, &bits);
-      if (bits == nullptr) return false;
-      SelectGuard sel(dc.get(), dib.get());
-      ::BitBlt(dc.get(), 0, 0, bw, bh, from, 0, 0, SRCCOPY);
-      ::GdiFlush();
-      return surfaces.CopyPixels(bits, static_cast<size_t>(bw) * bh, out);
-    };
     uint32_t* bits = nullptr;
     UniqueBitmap dib = surfaces.Dib32Section(workDC_.get(), Width, Height, &bits);
-    if (bits != nullptr && toPixels(maskDC_.get(), maskPixels_) && toPixels(spriteDC_.get(), spritePixels_)) {
+    if (bits != nullptr && ReadPixels(DestDC, masks_.mask.get(), bw, bh, maskPixels_, surfaces) &&
+        ReadPixels(DestDC, masks_.blacked.get(), bw, bh, spritePixels_, surfaces)) {
       work_ = std::move(dib);
       workBits_ = bits;
       bitmapW_ = bw;
@@ -267,8 +308,8 @@ void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t
       for (int32_t x = 0; x < W; ++x) row[x] = (row[x] & m[x]) | s[x];
     }
   } else {
-    ::BitBlt(work, 0, 0, W, H, maskDC_.get(), SourceX, SourceY, SRCAND);
-    ::BitBlt(work, 0, 0, W, H, spriteDC_.get(), SourceX, SourceY, SRCPAINT);
+    ::BitBlt(work, 0, 0, W, H, masks_.mask.get(), SourceX, SourceY, SRCAND);
+    ::BitBlt(work, 0, 0, W, H, masks_.blacked.get(), SourceX, SourceY, SRCPAINT);
   }
   ::BitBlt(dest_, DestX, DestY, W, H, work, 0, 0, SRCCOPY);
 }
@@ -279,52 +320,11 @@ namespace {
 
 using UniqueRegion = Unique<GdiTraits<HRGN>>;
 
-// A top-down 32-bit DIB section of w x h in a DC of its own, compatible with
-// `like`.
-struct PixelSurface {
-  UniqueDC dc;
-  UniqueBitmap bitmap;
-  SelectGuard sel;
-  uint32_t* bits = nullptr;
-
-  bool Make(HDC like, int32_t w, int32_t h, const SurfaceAllocator& surfaces) {
-    uint32_t* p = nullptr;
-    dc.reset(::CreateCompatibleDC(like));
-    if (!dc) return false;
-    bitmap = surfaces.Dib32Section(dc.get(), w, h, &p);
-    if (!bitmap || p == nullptr) return false;
-    sel = SelectGuard(dc.get(), bitmap.get());
-    bits = p;
-    return true;
-  }
-};
-
-// The w x h pixels of `from` as 32-bit pixels of a surface like `like`, the way
-// GDI converts them when it blits one onto the other.
-bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>& out,
-                const SurfaceAllocator& surfaces) {
-  PixelSurface s;
-  if (w <= 0 || h <= 0 || !s.Make(like, w, h, surfaces)) return false;
-  ::BitBlt(s.dc.get(), 0, 0, w, h, from, 0, 0, SRCCOPY);
-  ::GdiFlush();
-  return surfaces.CopyPixels(s.bits, static_cast<size_t>(w) * h, out);
-}
-
 // Does a bitmap made for `dc` have 32-bit pixels?
 bool HasPixels32(HDC dc) {
   UniqueBitmap probe(::CreateCompatibleBitmap(dc, 1, 1));
   BITMAP bm{};
   return probe && ::GetObjectW(probe.get(), sizeof bm, &bm) != 0 && bm.bmBitsPixel == 32 && bm.bmPlanes == 1;
-}
-
-// The destinations drawn on in memory, and whether a tick is open.
-struct Canvases {
-  std::vector<std::weak_ptr<SpriteCanvas>> all;
-  int32_t batchDepth = 0;
-};
-Canvases& TheCanvases() {
-  static Canvases c;
-  return c;
 }
 
 }  // namespace
@@ -334,19 +334,12 @@ Canvases& TheCanvases() {
 // written and not yet sent.
 class SpriteCanvas {
  public:
-  // The canvas of the window (or memory DC) that `dest` draws on: the one
-  // already made, or a new one. Null when the destination has no 32-bit
-  // pixels or no known size, or when its copy was refused (`refused` is then
-  // true).
-  static std::shared_ptr<SpriteCanvas> For(HDC dest, const SurfaceAllocator& surfaces, bool& refused) {
+  // A new canvas of the window (or memory DC) that `dest` draws on. Null when
+  // the destination has no 32-bit pixels or no known size, or when its copy
+  // was refused (`refused` is then true).
+  static std::shared_ptr<SpriteCanvas> Make(HDC dest, const SurfaceAllocator& surfaces, bool& refused) {
     refused = false;
-    Canvases& cs = TheCanvases();
     HWND window = ::WindowFromDC(dest);
-    std::erase_if(cs.all, [](const std::weak_ptr<SpriteCanvas>& w) { return w.expired(); });
-    for (const auto& w : cs.all) {
-      auto c = w.lock();
-      if (window != nullptr ? c->window_ == window : (c->window_ == nullptr && c->dc_ == dest)) return c;
-    }
     int32_t width = 0, height = 0;
     if (window != nullptr) {
       RECT r{};
@@ -366,8 +359,13 @@ class SpriteCanvas {
     c->dc_ = dest;
     c->width_ = width;
     c->height_ = height;
-    cs.all.push_back(c);
     return c;
+  }
+
+  // Is this the canvas of what `dest` (a DC of `window`, or of no window)
+  // draws on?
+  bool Of(HWND window, HDC dest) const {
+    return window != nullptr ? window_ == window : (window_ == nullptr && dc_ == dest);
   }
 
   // The pixels of the memory DC `back`, read at the first call; null when it
@@ -396,7 +394,7 @@ class SpriteCanvas {
     ::GdiFlush();
     stale_ = false;
   }
-  void ReadBack(HDC dest, const PixelRect& r) {
+  void ReadBack(HDC dest, const PixelBox& r) {
     dc_ = dest;
     if (r.Empty()) return;
     ::BitBlt(shadow_.dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, dest, r.left, r.top, SRCCOPY);
@@ -417,7 +415,7 @@ class SpriteCanvas {
     if (stale_ || !batched) {
       pending_.insert(pending_.end(), w.rects, w.rects + w.count);
     } else if (w.count > 0) {
-      PixelRect all{};
+      PixelBox all{};
       for (int32_t i = 0; i < w.count; ++i) all = Bounds(all, w.rects[i]);
       pending_.push_back(all);
     }
@@ -428,19 +426,19 @@ class SpriteCanvas {
   void Send() {
     if (pending_.empty()) return;
     HDC from = shadow_.dc.get();
-    auto blit = [&](const PixelRect& r) {
+    auto blit = [&](const PixelBox& r) {
       ::BitBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top, SRCCOPY);
     };
     UniqueRegion region;
     if (pending_.size() > kSeparateBlits) region = MakeRegion();
     if (region) {
-      PixelRect all{};
-      for (const PixelRect& r : pending_) all = Bounds(all, r);
+      PixelBox all{};
+      for (const PixelBox& r : pending_) all = Bounds(all, r);
       ::ExtSelectClipRgn(dc_, region.get(), RGN_COPY);
       blit(all);
       ::SelectClipRgn(dc_, nullptr);
     } else {
-      for (const PixelRect& r : pending_) blit(r);
+      for (const PixelBox& r : pending_) blit(r);
     }
     pending_.clear();
   }
@@ -455,9 +453,9 @@ class SpriteCanvas {
     static_assert(sizeof(RGNDATAHEADER) == 2 * sizeof(RECT));
     region_.resize(2 + pending_.size());
     auto* data = reinterpret_cast<RGNDATA*>(region_.data());
-    PixelRect all{};
+    PixelBox all{};
     for (size_t i = 0; i < pending_.size(); ++i) {
-      const PixelRect& r = pending_[i];
+      const PixelBox& r = pending_[i];
       region_[2 + i] = RECT{r.left, r.top, r.right, r.bottom};
       all = Bounds(all, r);
     }
@@ -481,9 +479,25 @@ class SpriteCanvas {
   PixelSurface shadow_;
   bool stale_ = true;
   std::vector<std::unique_ptr<Backdrop>> backgrounds_;
-  std::vector<PixelRect> pending_;
+  std::vector<PixelBox> pending_;
   std::vector<RECT> region_;  // the region's data, kept for the next tick
 };
+
+SpriteCanvases::SpriteCanvases() = default;
+SpriteCanvases::~SpriteCanvases() = default;
+
+std::shared_ptr<SpriteCanvas> SpriteCanvases::For(HDC dest, const SurfaceAllocator& surfaces, bool& refused) {
+  refused = false;
+  HWND window = ::WindowFromDC(dest);
+  std::erase_if(all_, [](const std::weak_ptr<SpriteCanvas>& w) { return w.expired(); });
+  for (const auto& w : all_) {
+    auto c = w.lock();
+    if (c->Of(window, dest)) return c;
+  }
+  auto c = SpriteCanvas::Make(dest, surfaces, refused);
+  if (c) all_.push_back(c);
+  return c;
+}
 
 CompositedSprite::~CompositedSprite() = default;
 
@@ -500,7 +514,7 @@ void CompositedSprite::Reset() {
 }
 
 bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
-                               const SurfaceAllocator& surfaces) {
+                               SpriteCanvases& canvases, const SurfaceAllocator& surfaces) {
   // The destination's copy refused: the other ways draw until Reset.
   if (refused_) return false;
   if (DestDC == dest_ && BackDC == back_ && SourceBitmap == source_ && TransColor == trans_ && canvas_)
@@ -515,48 +529,26 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
   background_ = nullptr;
   mask_.clear();
   colour_.clear();
+  bitmapW_ = bitmapH_ = 0;
 
-  canvas_ = SpriteCanvas::For(DestDC, surfaces, refused_);
+  canvas_ = canvases.For(DestDC, surfaces, refused_);
   if (!canvas_) return false;
   background_ = BackDC != nullptr ? canvas_->Background(BackDC, surfaces) : nullptr;
 
-  BITMAP bm{};
-  if (::GetObjectW(SourceBitmap, sizeof bm, &bm) == 0) return false;
-  bitmapW_ = bm.bmWidth;
-  bitmapH_ = bm.bmHeight;
-
-  // The masks as the blits make them: the transparent pixels 1 in a
-  // monochrome mask, and the bitmap with those pixels blacked through the
-  // inverse mask; both then turned into the destination's 32-bit pixels.
-  UniqueDC srcDC(::CreateCompatibleDC(DestDC));
-  UniqueDC maskDC(::CreateCompatibleDC(DestDC));
-  UniqueDC invDC(::CreateCompatibleDC(DestDC));
-  UniqueDC colourDC(::CreateCompatibleDC(DestDC));
-  UniqueBitmap mask = surfaces.MonochromeBitmap(bitmapW_, bitmapH_);
-  UniqueBitmap inv = surfaces.MonochromeBitmap(bitmapW_, bitmapH_);
-  UniqueBitmap colour = surfaces.BitmapLike(bm);
-  if (!srcDC || !maskDC || !invDC || !colourDC || !mask || !inv || !colour) return false;
-  SelectGuard srcSel(srcDC.get(), SourceBitmap);
-  SelectGuard maskSel(maskDC.get(), mask.get());
-  SelectGuard invSel(invDC.get(), inv.get());
-  SelectGuard colourSel(colourDC.get(), colour.get());
-  ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
-
-  const COLORREF oldBack = ::SetBkColor(srcDC.get(), TransColor);
-  ::BitBlt(maskDC.get(), 0, 0, bitmapW_, bitmapH_, srcDC.get(), 0, 0, SRCCOPY);
-  ::SetBkColor(srcDC.get(), oldBack);
-  ::BitBlt(invDC.get(), 0, 0, bitmapW_, bitmapH_, maskDC.get(), 0, 0, NOTSRCCOPY);
-  ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, srcDC.get(), 0, 0, SRCCOPY);
-  ::BitBlt(colourDC.get(), 0, 0, bitmapW_, bitmapH_, invDC.get(), 0, 0, SRCAND);
-
-  usable_ = ReadPixels(DestDC, maskDC.get(), bitmapW_, bitmapH_, mask_, surfaces) &&
-            ReadPixels(DestDC, colourDC.get(), bitmapW_, bitmapH_, colour_, surfaces);
+  // The masks as the blits make them, turned into the destination's 32-bit
+  // pixels.
+  TransparencyMasks masks;
+  if (!masks.Make(DestDC, SourceBitmap, TransColor, surfaces)) return false;
+  bitmapW_ = masks.width;
+  bitmapH_ = masks.height;
+  usable_ = ReadPixels(DestDC, masks.mask.get(), bitmapW_, bitmapH_, mask_, surfaces) &&
+            ReadPixels(DestDC, masks.blacked.get(), bitmapW_, bitmapH_, colour_, surfaces);
   return usable_;
 }
 
 bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
-                            const SpriteFrame& f, const SurfaceAllocator& surfaces) {
-  const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor, surfaces);
+                            const SpriteFrame& f, SpriteCanvases& canvases, const SurfaceAllocator& surfaces) {
+  const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor, canvases, surfaces);
   const bool needsBackground = !f.tracers && !f.blank;
   const bool fits = f.width > 0 && f.height > 0 && f.srcX >= 0 && f.srcY >= 0 &&
                     int64_t{f.srcX} + f.width <= bitmapW_ && int64_t{f.srcY} + f.height <= bitmapH_;
@@ -571,7 +563,7 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
   }
 
   SpriteCanvas& canvas = *canvas_;
-  const bool batched = TheCanvases().batchDepth > 0;
+  const bool batched = canvases.Batched();
   // Inside ticks the copy is kept matching the screen once it has been read
   // whole: every sprite draws through it, and a repaint marks it. It then
   // shows the tracers what is on the screen, and lets a frame go out as one
@@ -584,9 +576,9 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
     canvas.ReadBack(DestDC, Intersect(BlockAt(f.posX, f.posY, f.width, f.height), canvas.Pixels().Area()));
   }
 
-  static const ConstPixelPlane kNone{};
+  const ConstPixelPlane none{};
   const MaskedImage image{mask_.data(), colour_.data(), bitmapW_, bitmapH_};
-  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : kNone, image, f);
+  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : none, image, f);
   canvas.Written(DestDC, w, batched);
   if (!batched) {
     canvas.Send();
@@ -595,17 +587,16 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
   return true;
 }
 
-SpriteBatch::SpriteBatch() { ++TheCanvases().batchDepth; }
+SpriteBatch::SpriteBatch(SpriteCanvases& canvases) : canvases_(canvases) { ++canvases_.batchDepth_; }
 
 SpriteBatch::~SpriteBatch() {
-  Canvases& cs = TheCanvases();
-  if (--cs.batchDepth > 0) return;
-  for (const auto& w : cs.all)
+  if (--canvases_.batchDepth_ > 0) return;
+  for (const auto& w : canvases_.all_)
     if (auto c = w.lock()) c->Send();
 }
 
-void SpriteSurfacesRepainted() {
-  for (const auto& w : TheCanvases().all)
+void SpriteSurfacesRepainted(SpriteCanvases& canvases) {
+  for (const auto& w : canvases.all_)
     if (auto c = w.lock()) c->MarkStale();
 }
 

@@ -36,6 +36,36 @@ void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransC
 // (each size rounded to the nearest, halves to even).
 UniqueBitmap ScaleBitmap(HDC hDC, HBITMAP hSource, float FactorX, float FactorY);
 
+// A bitmap selected into a memory DC of its own, both freed with it (the DC's
+// first bitmap put back, then the bitmap deleted, then the DC).
+struct SelectedBitmap {
+  UniqueDC dc;
+  UniqueBitmap bitmap;
+  SelectGuard sel;
+
+  // Takes `b` into a new DC compatible with `like`; false (nothing kept) when
+  // either is missing.
+  bool Make(HDC like, UniqueBitmap b);
+  // Frees them in that order.
+  void Release();
+  HDC get() const { return dc.get(); }
+};
+
+// What the masked blit makes of a bitmap with a transparent colour, for the
+// whole bitmap at once: a monochrome mask with the transparent pixels 1 and
+// the others 0, and a copy of the bitmap in its own format with the
+// transparent pixels blacked through the inverse mask.
+struct TransparencyMasks {
+  SelectedBitmap mask;
+  SelectedBitmap blacked;
+  int32_t width = 0, height = 0;
+
+  // Makes both for drawing on DestDC; false, nothing kept, when a surface is
+  // refused.
+  bool Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, const SurfaceAllocator& surfaces);
+  void Release();
+};
+
 // The masked blit of one sprite with everything made once: a monochrome mask
 // of the transparent pixels, a copy of the bitmap with those pixels blacked,
 // and a work bitmap of one frame. No GDI object is made per frame, and the
@@ -83,11 +113,13 @@ class MaskedBlitter {
   HDC back_ = nullptr;
   int32_t backW_ = 0, backH_ = 0;
 
-  // Each bitmap is selected into its DC for the blitter's life; a guard puts
-  // the DC's first bitmap back before the bitmap and then the DC are deleted.
-  UniqueDC maskDC_, spriteDC_, workDC_;
-  UniqueBitmap mask_, sprite_, work_;
-  SelectGuard maskSel_, spriteSel_, workSel_;
+  // The work bitmap, selected into its DC for the blitter's life (a guard puts
+  // the DC's first bitmap back before the bitmap and then the DC are
+  // deleted), and the masks.
+  UniqueDC workDC_;
+  UniqueBitmap work_;
+  SelectGuard workSel_;
+  TransparencyMasks masks_;
 
   // The direct way: the work bitmap's pixels, and the mask (0x..FFFFFF where
   // transparent, 0 elsewhere) and the blacked copy of the whole bitmap, as the
@@ -98,10 +130,38 @@ class MaskedBlitter {
   std::vector<uint32_t> maskPixels_, spritePixels_;
 };
 
+// The copies in memory of the destinations some sprites draw on, one per
+// window or memory DC and shared by every sprite that draws there, and
+// whether a tick is open. The saver keeps one for as long as its sprites: they
+// draw through it (it must outlive them), and its ticks and repaints name it.
+class SpriteCanvas;
+class SpriteCanvases {
+ public:
+  SpriteCanvases();
+  ~SpriteCanvases();
+  SpriteCanvases(const SpriteCanvases&) = delete;
+  SpriteCanvases& operator=(const SpriteCanvases&) = delete;
+
+  // The canvas of the window (or memory DC) that `dest` draws on: the one
+  // already made, or a new one. Null when the destination has no 32-bit
+  // pixels or no known size, or when its copy was refused (`refused` is then
+  // true).
+  std::shared_ptr<SpriteCanvas> For(HDC dest, const SurfaceAllocator& surfaces, bool& refused);
+
+  // Whether a tick (a SpriteBatch) is open.
+  bool Batched() const { return batchDepth_ > 0; }
+
+ private:
+  friend class SpriteBatch;
+  friend void SpriteSurfacesRepainted(SpriteCanvases& canvases);
+
+  std::vector<std::weak_ptr<SpriteCanvas>> all_;
+  int32_t batchDepth_ = 0;
+};
+
 // A sprite's own side of drawing in memory: its masks as 32-bit pixels (made
 // once), and the canvas of its destination, shared with every sprite that
 // draws there.
-class SpriteCanvas;
 class CompositedSprite {
  public:
   CompositedSprite() = default;
@@ -110,21 +170,22 @@ class CompositedSprite {
   ~CompositedSprite();
 
   // Draws frame `f` of SourceBitmap (TransColor transparent) on DestDC over
-  // BackDC, as the masked blit and the strip copies would. Inside a
-  // SpriteBatch the pixels reach DestDC when the batch ends; otherwise at once.
-  // False when this destination, background or frame cannot be drawn this way
-  // (another way must draw it then; anything pending has been sent first),
-  // also when a surface it needs was refused: it is then not asked for again
-  // until Reset.
+  // BackDC, as the masked blit and the strip copies would, on DestDC's canvas
+  // in `canvases`. Inside a tick of `canvases` the pixels reach DestDC when
+  // the tick ends; otherwise at once. False when this destination, background
+  // or frame cannot be drawn this way (another way must draw it then;
+  // anything pending has been sent first), also when a surface it needs was
+  // refused: it is then not asked for again until Reset.
   bool Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SpriteFrame& f,
-            const SurfaceAllocator& surfaces = SystemSurfaces());
+            SpriteCanvases& canvases, const SurfaceAllocator& surfaces = SystemSurfaces());
 
   // Forgets the destination and the background (they changed size): the next
   // Draw makes everything again.
   void Reset();
 
  private:
-  bool Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SurfaceAllocator& surfaces);
+  bool Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, SpriteCanvases& canvases,
+               const SurfaceAllocator& surfaces);
 
   std::shared_ptr<SpriteCanvas> canvas_;
   HDC dest_ = nullptr, back_ = nullptr;
@@ -137,31 +198,24 @@ class CompositedSprite {
   int32_t bitmapW_ = 0, bitmapH_ = 0;
 };
 
-// One animation tick: while one is open, the sprites drawing in memory keep
-// their pixels, and all of them go to the screen when it closes, one blit per
-// destination. Open one around the AutoMove of every sprite; the sprites that
-// draw in it must outlive it.
-class SpriteCanvases;
-
+// One animation tick of the sprites drawing through `canvases`: while one is
+// open, those drawing in memory keep their pixels, and all of them go to the
+// screen when it closes, one blit per destination. Open one around the
+// AutoMove of every sprite; the sprites that draw in it must outlive it.
 class SpriteBatch {
  public:
-  SpriteBatch();
-  explicit SpriteBatch(SpriteCanvases&) : SpriteBatch() {}
+  explicit SpriteBatch(SpriteCanvases& canvases);
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+ private:
+  SpriteCanvases& canvases_;
 };
 
-// Something other than the sprites drew on their destinations (the window was
-// repainted): what is on the screen is read again before a sprite draws with
-// tracers.
-void SpriteSurfacesRepainted();
-inline void SpriteSurfacesRepainted(SpriteCanvases&) { SpriteSurfacesRepainted(); }
-
-// Which way ssSprite::DrawNext draws: the saver's own (in memory where it can,
-// with the prepared masks otherwise), the prepared masks at every frame, or
-// the plain routine at every frame (for comparison and benchmarks).
-enum class DrawPath { Fast, Prepared, Literal };
-inline DrawPath SpriteDrawPath = DrawPath::Fast;
+// Something other than the sprites drew on the destinations of `canvases`
+// (the window was repainted): what is on the screen is read again before a
+// sprite draws with tracers.
+void SpriteSurfacesRepainted(SpriteCanvases& canvases);
 
 }  // namespace pellow

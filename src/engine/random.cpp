@@ -6,6 +6,10 @@
 namespace pellow {
 namespace {
 
+// Process-wide on purpose: one sequence for the whole run, seeded once, like
+// the toolkit generator the program was written for. Every draw of the run
+// (sizes, speeds, places, rates, first frames) comes from it, so two sprites
+// made in the same second still get draws of their own.
 std::mt19937& Generator() {
   static std::mt19937 gen(static_cast<uint32_t>(
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));

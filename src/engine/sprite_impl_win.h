@@ -24,6 +24,9 @@ struct ssSprite::Impl {
   CompositedSprite composited;
   // Where the surfaces of the two above come from.
   const SurfaceAllocator* surfaces = &SystemSurfaces();
+  // The canvases the drawing in memory goes through (the engine's); without
+  // them the sprite draws with its prepared masks.
+  SpriteCanvases* canvases = nullptr;
 };
 
 }  // namespace pellow

@@ -5,14 +5,11 @@
 #include "engine/paint_win.h"
 #include "engine/sprite_impl_win.h"
 #include "engine/strips.h"
-#include "store/globals.h"
 
 namespace pellow {
 
 ssSprite::ssSprite() : impl(std::make_unique<Impl>()) {}
 ssSprite::~ssSprite() = default;
-
-void ssSprite::AutoMove() { AutoMove(Sprites); }
 
 void ssSprite::AutoMove(const SpriteList& sprites) {
   DrawNext(X, Y);
@@ -21,8 +18,6 @@ void ssSprite::AutoMove(const SpriteList& sprites) {
 }
 
 bool ssSprite::CollisionTest(const ssSprite& Sprite) const { return pellow::CollisionTest(*this, Sprite); }
-
-bool ssSprite::ResolveCollision() { return ResolveCollision(Sprites); }
 
 bool ssSprite::ResolveCollision(const SpriteList& sprites) { return pellow::ResolveCollision(sprites, *this); }
 
@@ -48,21 +43,21 @@ void ssSprite::DrawNext(int32_t PosX, int32_t PosY) {
   }
   // On the blank background the window shows black, not the snapshot; so it
   // does when there is no snapshot (refused on a huge desktop).
-  const bool blank = Blank || Settings.Blank || hDisplayBack == nullptr;
+  const bool blank = Blank || hDisplayBack == nullptr;
   const SurfaceAllocator& surfaces = *impl->surfaces;
 
   // The saver's way: the same pixels worked out in memory, sent to the window
   // with the rest of the tick. Where that cannot be, the prepared blits, and
   // where their masks were refused, the plain routine.
-  if (SpriteDrawPath == DrawPath::Fast) {
+  if (Path == DrawPath::Fast && impl->canvases != nullptr) {
     const SpriteFrame frame{impl->PrevX, impl->PrevY, PosX, PosY, uWidth, uHeight, src.SrcX, src.SrcY, TRACERS, blank};
-    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame, surfaces)) {
+    if (impl->composited.Draw(DestHDC, hDisplayBack, hBitmap, MASKCOLOR, frame, *impl->canvases, surfaces)) {
       advance();
       return;
     }
   }
 
-  bool fast = SpriteDrawPath != DrawPath::Literal;
+  bool fast = Path != DrawPath::Literal;
   if (fast) {
     impl->blitter.Prepare(DestHDC, hBitmap, MASKCOLOR, uWidth, uHeight, surfaces);
     fast = impl->blitter.Ready();

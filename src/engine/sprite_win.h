@@ -9,15 +9,18 @@
 
 #include "common/desktop_win.h"
 #include "common/rect.h"
+#include "engine/paint_win.h"
 
 namespace pellow {
 
-// The canvases of one saver's sprites (their state is still the engine's own
-// here: the shape the saver is written against).
-class SpriteCanvases {};
+// Which way ssSprite::DrawNext draws: the saver's own (in memory where it can,
+// with the prepared masks otherwise), the prepared masks at every frame, or
+// the plain routine at every frame (for comparison and benchmarks).
+enum class DrawPath { Fast, Prepared, Literal };
 
 class ssSprite;
-// The sprites of one running saver, walked in index order every tick.
+// The sprites of one running saver, walked in index order every tick; each
+// collides with those of higher index in the same list.
 using SpriteList = std::vector<std::unique_ptr<ssSprite>>;
 
 class ssSprite {
@@ -28,9 +31,9 @@ class ssSprite {
   ssSprite& operator=(const ssSprite&) = delete;
 
   // One animation tick: draw at (X, Y), then collide with the sprites of higher
-  // index, or move and bounce when there was no collision.
-  void AutoMove();
-  void AutoMove(const SpriteList& sprites);  // colliding with those of `sprites`
+  // index in `sprites` (the list this sprite is in), or move and bounce when
+  // there was no collision.
+  void AutoMove(const SpriteList& sprites);
 
   // Draws the current frame with its top-left corner at (PosX, PosY) of
   // DestHDC over the background, restores the strips of the previous image it
@@ -38,9 +41,8 @@ class ssSprite {
   void DrawNext(int32_t PosX, int32_t PosY);
   // Does this sprite's box touch Sprite's? (Never its own.)
   bool CollisionTest(const ssSprite& Sprite) const;
-  // Exchanges momentum with every touching sprite of higher index in Sprites;
-  // true when there was at least one.
-  bool ResolveCollision();
+  // Exchanges momentum with every touching sprite of higher index in
+  // `sprites`; true when there was at least one.
   bool ResolveCollision(const SpriteList& sprites);
   // One step of motion with the bounce off [0, BdrX] x [0, BdrY].
   void UpdatePosition();
@@ -56,7 +58,11 @@ class ssSprite {
   HBITMAP hBitmap = nullptr;   // owned by the sprite, deleted with it
   HDC hDisplayBack = nullptr;  // the background surface (the desktop snapshot)
   bool TRACERS = false;
-  bool Blank = false;  // the blank background: black where no sprite is
+  // The blank background: the window shows black, not the snapshot, and so
+  // do the sprite's transparent pixels and the strips it uncovers.
+  bool Blank = false;
+  // How DrawNext draws; the saver always draws the fast way.
+  DrawPath Path = DrawPath::Fast;
   COLORREF MASKCOLOR = 0;
   int32_t SprtW = 0, SprtH = 0;
   int32_t Mass = 0;
@@ -72,28 +78,28 @@ class ssSprite {
   std::unique_ptr<Impl> impl;
 };
 
-// The sprites of the running saver, walked in index order every tick.
-inline std::vector<std::unique_ptr<ssSprite>> Sprites;
+// The saver's canvases and sprites, to be moved into the saver object. The
+// canvases are declared first: they outlive the sprites that draw through
+// them.
+inline SpriteCanvases SaverCanvases;
+inline SpriteList Sprites;
 
 class ssEngine {
  public:
-  // The sprites it makes draw with surfaces from `surfaces` (which must outlive
-  // them).
-  explicit ssEngine(const SurfaceAllocator& surfaces = SystemSurfaces()) : surfaces_(&surfaces) {}
-  explicit ssEngine(SpriteCanvases&, const SurfaceAllocator& surfaces = SystemSurfaces()) : surfaces_(&surfaces) {}
+  // The sprites it makes draw through `canvases` with surfaces from
+  // `surfaces` (both must outlive them).
+  explicit ssEngine(SpriteCanvases& canvases, const SurfaceAllocator& surfaces = SystemSurfaces())
+      : canvases_(&canvases), surfaces_(&surfaces) {}
 
   // A new sprite of logo ResID scaled by ScaleW x ScaleH (a 0 factor becomes
-  // 1.0, in the caller's variable too) and by the ratio of the saver's area to
-  // the screen.
-  std::unique_ptr<ssSprite> CreateSprite(HWND Display, HDC hDisplay, int32_t ResID, COLORREF MaskCol,
-                                         int32_t picCount, int32_t xUnits, int32_t yUnits, float& ScaleW,
-                                         float& ScaleH, int32_t Idx);
-  // The same for a saver covering `area`.
+  // 1.0, in the caller's variable too) and by the ratio of `area`, the area
+  // the saver covers, to the screen.
   std::unique_ptr<ssSprite> CreateSprite(HWND Display, HDC hDisplay, const Rect32& area, int32_t ResID,
                                          COLORREF MaskCol, int32_t picCount, int32_t xUnits, int32_t yUnits,
                                          float& ScaleW, float& ScaleH, int32_t Idx);
 
  private:
+  SpriteCanvases* canvases_;
   const SurfaceAllocator* surfaces_;
 };
 

@@ -7,8 +7,6 @@
 #include "common/forms_win.h"
 #include "common/text_win.h"
 #include "common/about_box_win.h"
-#include "setup/settings_dialog_win.h"
-#include "store/globals.h"
 #include "store/settings.h"
 #include "store/settings_store_win.h"
 
@@ -68,53 +66,61 @@ constexpr ControlDef kPassControls[] = {
 // The client area is given; frame and caption come on top.
 constexpr FormSize kPassSize{kPassFormClientWidthTwips, kPassFormClientHeightTwips, true};
 
+// PassForm's form object. Stand-alone it holds the settings it loaded and
+// saves them when it closes; opened for a settings record it works on that
+// record, saves nothing, and shows the window it came from again when it
+// closes.
 class PassDialog : public FormBase {
  public:
   static FormClass Class() { return {.name = kPassFormClass}; }
-  ~PassDialog();
+  PassDialog(HWND return_to, SettingsRecord* edited) : return_to_(return_to), edited_(edited) {}
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  const SettingsRecord& settings() const { return edited_ ? *edited_ : own_; }
 
-  ControlSet controls;
-  int old_box_color = COLOR_WINDOW;  // background of Saisie(0)
+ private:
+  SettingsRecord& settings() { return edited_ ? *edited_ : own_; }
+  HWND Ctl(int id) const { return controls_.ById(id); }
+  // Nothing when the code page cannot hold the typed text exactly: such text
+  // equals no stored password.
+  std::optional<std::string> TypedAnsi(int id) const { return ToAnsiExact(GetText(Ctl(id))); }
+  void EnableNewPassword(bool on) const {
+    for (int id : {kSaisie1, kSaisie2, kBouton0}) ::EnableWindow(Ctl(id), on);
+  }
+
+  void FormLoad();
+  void Gate();
+  void BoutonClick(int index);
+  void FormUnload();
+
+  ControlSet controls_;
+  HWND return_to_;            // shown again on close when working on edited_
+  SettingsRecord* edited_;    // the record worked on; null: own_, stand-alone
+  SettingsRecord own_;
+  int old_box_color_ = COLOR_WINDOW;  // background of Saisie(0)
 };
 
-PassDialog* g_dialog = nullptr;
+void PassDialog::FormLoad() {
+  SizeForm(hwnd(), kPassSize, controls_.Dpi());
 
-PassDialog::~PassDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
-}
-
-HWND Ctl(int id) { return g_dialog->controls.ById(id); }
-// Nothing when the code page cannot hold the typed text exactly: such text
-// equals no stored password.
-std::optional<std::string> TypedAnsi(int id) { return ToAnsiExact(GetText(Ctl(id))); }
-
-void EnableNewPassword(bool on) {
-  for (int id : {kSaisie1, kSaisie2, kBouton0}) ::EnableWindow(Ctl(id), on);
-}
-
-void FormLoad(HWND hwnd) {
-  SizeForm(hwnd, kPassSize, g_dialog->controls.Dpi());
-
-  if (!PassFormFromSetup) Settings = LoadSettings();
+  if (!edited_) own_ = LoadSettings();
   SetText(Ctl(kInfo), "");
-  if (IsEmptyPassword(Settings.PassMot)) {
-    Settings.PassMot.clear();
+  if (IsEmptyPassword(settings().PassMot)) {
+    settings().PassMot.clear();
     ::EnableWindow(Ctl(kSaisie0), FALSE);
-    g_dialog->old_box_color = COLOR_INACTIVECAPTION;
+    old_box_color_ = COLOR_INACTIVECAPTION;
     EnableNewPassword(true);
   } else {
     ::EnableWindow(Ctl(kSaisie0), TRUE);
-    g_dialog->old_box_color = COLOR_WINDOW;
+    old_box_color_ = COLOR_WINDOW;
     EnableNewPassword(false);
   }
 }
 
 // After every change in any of the three boxes: the new password can be typed
 // only while the old one is right.
-void Gate() {
+void PassDialog::Gate() {
   if (!::IsWindowEnabled(Ctl(kSaisie0))) return;
-  if (TypedAnsi(kSaisie0) == Settings.PassMot) {
+  if (TypedAnsi(kSaisie0) == settings().PassMot) {
     EnableNewPassword(true);
     SetText(Ctl(kInfo), "Vous pouvez changer le mot de passe !");
   } else {
@@ -123,7 +129,8 @@ void Gate() {
   }
 }
 
-void BoutonClick(HWND hwnd, int index) {
+void PassDialog::BoutonClick(int index) {
+  HWND hwnd = this->hwnd();
   if (index == 1) {
     ::DestroyWindow(hwnd);
     return;
@@ -144,19 +151,23 @@ void BoutonClick(HWND hwnd, int index) {
     ShowMessage(hwnd, kReadsAsNoPassword);
     return;
   }
-  Settings.PassMot = *typed;
+  settings().PassMot = *typed;
   ::ShowWindow(hwnd, SW_HIDE);
   ShowMessage(hwnd, "Le mot de passe a été changé avec succès.");
   ::DestroyWindow(hwnd);
 }
 
-// Back to the settings dialog that opened this one, or, stand-alone, every
-// setting saved (the program then ends: no window is left).
-void FormUnload() {
-  if (PassFormFromSetup)
-    ShowSettingsDialogAgain();
-  else
-    SaveSettings(Settings);
+// Back to the window this dialog was opened from, its record edited; or,
+// stand-alone, every setting saved (the program then ends: no window is left).
+void PassDialog::FormUnload() {
+  if (!edited_) {
+    SaveSettings(own_);
+    return;
+  }
+  if (::IsWindow(return_to_)) {
+    ::ShowWindow(return_to_, SW_SHOW);
+    ::SetForegroundWindow(return_to_);
+  }
 }
 
 // A "?" typed anywhere opens the About box; the box it was typed into still
@@ -169,43 +180,37 @@ LRESULT PassDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = this->hwnd();
   switch (msg) {
     case WM_CREATE:
-      g_dialog = this;
       RegisterForm(hwnd, FormHooks{.dialog_keys = true, .key_preview = KeyPreview});
-      g_dialog->controls.Create(hwnd, kPassControls);
-      FormLoad(hwnd);
+      controls_.Create(hwnd, kPassControls);
+      FormLoad();
       return 0;
     case WM_COMMAND: {
-      if (!g_dialog) break;
       const int id = LOWORD(wp);
       if (HIWORD(wp) == EN_CHANGE && (id == kSaisie0 || id == kSaisie1 || id == kSaisie2)) {
         Gate();
         return 0;
       }
-      if (HIWORD(wp) == BN_CLICKED && (id == kBouton0 || id == kBouton1)) BoutonClick(hwnd, id == kBouton0 ? 0 : 1);
+      if (HIWORD(wp) == BN_CLICKED && (id == kBouton0 || id == kBouton1)) BoutonClick(id == kBouton0 ? 0 : 1);
       return 0;
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:  // a disabled edit box asks for this one
-      if (g_dialog && reinterpret_cast<HWND>(lp) == Ctl(kSaisie0)) {
-        ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(g_dialog->old_box_color));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(g_dialog->old_box_color));
+      if (reinterpret_cast<HWND>(lp) == Ctl(kSaisie0)) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(old_box_color_));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(old_box_color_));
       }
       break;
     case WM_ACTIVATE:
-      if (g_dialog && g_dialog->controls.OnActivate(hwnd, wp)) return 0;
+      if (controls_.OnActivate(hwnd, wp)) return 0;
       break;
-    case DM_GETDEFID:
-      return g_dialog ? g_dialog->controls.DefaultIdAnswer() : 0;
+    case DM_GETDEFID: return controls_.DefaultIdAnswer();
     case WM_GETDPISCALEDSIZE:
     case WM_DPICHANGED:  // moved to a monitor of another DPI
-      if (!g_dialog) break;
-      return OnDpiMessage(hwnd, g_dialog->controls, kPassSize, msg, wp, lp);
+      return OnDpiMessage(hwnd, controls_, kPassSize, msg, wp, lp);
     case WM_CLOSE:
       ::DestroyWindow(hwnd);
       return 0;
-    case WM_DESTROY:
-      if (g_dialog && g_dialog == this) FormUnload();
-      break;
+    case WM_DESTROY: FormUnload(); break;
     default: break;
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
@@ -213,12 +218,25 @@ LRESULT PassDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void ShowPasswordDialog(HWND owner) {
-  if (!g_dialog && !CreateDialogForm(std::make_unique<PassDialog>(), L"Qui tu es toi ?", owner)) return;
-  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd());
+HWND ShowPasswordDialog(HWND owner, SettingsRecord* edited) {
+  HWND dialog = PasswordDialogWindow();
+  if (!dialog) {
+    // Working on a record, the dialog stands in for its hidden owner rather
+    // than above it: no owner of its own.
+    dialog = CreateDialogForm(std::make_unique<PassDialog>(owner, edited), L"Qui tu es toi ?",
+                              edited ? nullptr : owner);
+  }
+  if (!dialog) return nullptr;
+  ::ShowWindow(dialog, SW_SHOW);
+  ::SetForegroundWindow(dialog);
+  return dialog;
 }
 
-HWND PasswordDialogWindow() { return g_dialog ? g_dialog->hwnd() : nullptr; }
+HWND PasswordDialogWindow() { return OpenFormOfClass(kPassFormClass); }
+
+const SettingsRecord* PasswordDialogRecord(HWND dialog) {
+  const auto* form = FormObject<PassDialog>(dialog);
+  return form ? &form->settings() : nullptr;
+}
 
 }  // namespace pellow

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
 #include "common/control_table_win.h"
 #include "common/forms_win.h"
@@ -10,7 +11,6 @@
 #include "password/password_dialog_win.h"
 #include "resources/resource_ids.h"
 #include "common/about_box_win.h"
-#include "store/globals.h"
 #include "store/numbers.h"
 #include "store/settings.h"
 #include "store/settings_store_win.h"
@@ -160,73 +160,78 @@ constexpr LogoButton kLogoButtons[] = {{kCommand4, "101"}, {kCommand5, "102"}, {
 // The outer size is given, frame and caption included.
 constexpr FormSize kSetupSize{kSetupWidthTwips, kSetupHeightTwips, false};
 
+// frmSSetup's form object: the settings it edits (loaded when it loads, saved
+// on OK) and everything else the dialog holds while it is open.
 class SetupDialog : public FormBase {
  public:
   static FormClass Class() { return {.name = kSetupClass}; }
-  ~SetupDialog();
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  const SettingsRecord& settings() const { return settings_; }
 
-  ControlSet controls;
-  std::wstring check1_tag;  // the other background caption
+ private:
+  HWND Ctl(int id) const { return controls_.ById(id); }
+  bool Checked(int id) const { return ::SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  void Check(int id) const { ::SendMessageW(Ctl(id), BM_SETCHECK, BST_CHECKED, 0); }
+  void SetNumber(int id, int32_t n) const { SetText(Ctl(id), std::to_string(n)); }
+
+  void ExchangeCheck1CaptionAndTag();
+  void FormLoad();
+  void SliderMoved(HWND slider);
+  void Clicked(int id);
+  void OpenPasswordDialog();
+
+  ControlSet controls_;
+  SettingsRecord settings_;
+  std::wstring check1_tag_;     // the other background caption
+  HWND password_dialog_ = nullptr;  // PassForm opened from here, working on settings_
 };
 
-SetupDialog* g_dialog = nullptr;
-
-SetupDialog::~SetupDialog() {
-  if (g_dialog == this) g_dialog = nullptr;
-}
-
-HWND Ctl(int id) { return g_dialog->controls.ById(id); }
-bool Checked(int id) { return ::SendMessageW(Ctl(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-void Check(int id) { ::SendMessageW(Ctl(id), BM_SETCHECK, BST_CHECKED, 0); }
-void SetNumber(int id, int32_t n) { SetText(Ctl(id), std::to_string(n)); }
-
-void ExchangeCheck1CaptionAndTag() {
+void SetupDialog::ExchangeCheck1CaptionAndTag() {
   HWND check1 = Ctl(kCheck1);
   std::wstring caption = GetText(check1);
-  ::SetWindowTextW(check1, g_dialog->check1_tag.c_str());
-  g_dialog->check1_tag = std::move(caption);
+  ::SetWindowTextW(check1, check1_tag_.c_str());
+  check1_tag_ = std::move(caption);
 }
 
-void FormLoad(HWND hwnd) {
-  SizeForm(hwnd, kSetupSize, g_dialog->controls.Dpi());
+void SetupDialog::FormLoad() {
+  SizeForm(hwnd(), kSetupSize, controls_.Dpi());
   // The logo panel out of sight is also out of the tab order.
   ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
-  Settings = LoadSettings();
+  settings_ = LoadSettings();
 
   const NumberRange count = SettingNamed("SpriteCount").range;
   HWND ud = Ctl(kUdCount);
   ::SendMessageW(ud, UDM_SETRANGE32, static_cast<WPARAM>(count.min), count.max);
   // The buddy text follows, and its change handler reads the count back.
-  ::SendMessageW(ud, UDM_SETPOS32, 0, Settings.SpriteCount);
+  ::SendMessageW(ud, UDM_SETPOS32, 0, settings_.SpriteCount);
 
   for (const SliderGroup& s : kSliders) {
     const NumberRange range = SettingNamed(s.setting).range;
     HWND slider = Ctl(s.slider);
     ::SendMessageW(slider, TBM_SETRANGEMAX, FALSE, range.max);
     ::SendMessageW(slider, TBM_SETRANGEMIN, FALSE, range.min);
-    ::SendMessageW(slider, TBM_SETPOS, TRUE, Settings.*s.field);
-    SetNumber(s.label, Settings.*s.field);
+    ::SendMessageW(slider, TBM_SETPOS, TRUE, settings_.*s.field);
+    SetNumber(s.label, settings_.*s.field);
   }
 
-  if (Settings.TracersOn) Check(kChkTracers);
+  if (settings_.TracersOn) Check(kChkTracers);
   for (const RandomBox& r : kRandomBoxes) {
-    if (Settings.*r.field) {
+    if (settings_.*r.field) {
       Check(r.check);
       ::EnableWindow(Ctl(r.slider), FALSE);
     }
   }
-  if (Settings.Blank) {
+  if (settings_.Blank) {
     Check(kCheck1);
     ExchangeCheck1CaptionAndTag();
   }
 
-  if (Settings.PassActif && IsEmptyPassword(Settings.PassMot)) {
+  if (settings_.PassActif && IsEmptyPassword(settings_.PassMot)) {
     // Protection on without a password: the box stays unchecked, PassActif
     // stays as it was, and the password is no password.
     ::EnableWindow(Ctl(kCommand1), FALSE);
-    Settings.PassMot.clear();
-  } else if (Settings.PassActif) {
+    settings_.PassMot.clear();
+  } else if (settings_.PassActif) {
     Check(kCheck2);
     ::EnableWindow(Ctl(kCommand1), TRUE);
   } else {
@@ -234,50 +239,58 @@ void FormLoad(HWND hwnd) {
   }
 }
 
-void SliderMoved(HWND slider) {
+void SetupDialog::SliderMoved(HWND slider) {
   for (const SliderGroup& s : kSliders) {
     if (Ctl(s.slider) != slider) continue;
-    Settings.*s.field = static_cast<int32_t>(::SendMessageW(slider, TBM_GETPOS, 0, 0));
-    SetNumber(s.label, Settings.*s.field);
+    settings_.*s.field = static_cast<int32_t>(::SendMessageW(slider, TBM_GETPOS, 0, 0));
+    SetNumber(s.label, settings_.*s.field);
   }
 }
 
-void Clicked(HWND hwnd, int id) {
+// The dialog steps aside, keeping its controls and its settings, while PassForm
+// changes the password in those settings; PassForm shows it again when it
+// closes.
+void SetupDialog::OpenPasswordDialog() {
+  ::ShowWindow(hwnd(), SW_HIDE);
+  password_dialog_ = ShowPasswordDialog(hwnd(), &settings_);
+  if (!password_dialog_) {  // no dialog: nothing to wait for
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ::SetForegroundWindow(hwnd());
+  }
+}
+
+void SetupDialog::Clicked(int id) {
   switch (id) {
-    case kChkTracers: Settings.TracersOn = Checked(kChkTracers); return;
+    case kChkTracers: settings_.TracersOn = Checked(kChkTracers); return;
     case kCheck1:
       ExchangeCheck1CaptionAndTag();
-      Settings.Blank = Checked(kCheck1);
+      settings_.Blank = Checked(kCheck1);
       return;
     case kCheck2:
-      Settings.PassActif = Checked(kCheck2);
-      ::EnableWindow(Ctl(kCommand1), Settings.PassActif);
+      settings_.PassActif = Checked(kCheck2);
+      ::EnableWindow(Ctl(kCommand1), settings_.PassActif);
       return;
     case kCmdChangeLogo:
       MoveControlTop(Ctl(kPictIdb), kLogoPanelShown);
       ::ShowWindow(Ctl(kPictIdb), SW_SHOW);
       return;
-    case kCommand1:
-      PassFormFromSetup = true;
-      ::ShowWindow(hwnd, SW_HIDE);
-      ShowPasswordDialog();
-      return;
+    case kCommand1: OpenPasswordDialog(); return;
     case kCmdOK:
-      SaveSettings(Settings);
-      ::DestroyWindow(hwnd);
+      SaveSettings(settings_);
+      ::DestroyWindow(hwnd());
       return;
-    case kCmdCancel: ::DestroyWindow(hwnd); return;
+    case kCmdCancel: ::DestroyWindow(hwnd()); return;
     default: break;
   }
   for (const RandomBox& r : kRandomBoxes) {
     if (r.check != id) continue;
-    Settings.*r.field = Checked(r.check);
-    ::EnableWindow(Ctl(r.slider), !(Settings.*r.field));
+    settings_.*r.field = Checked(r.check);
+    ::EnableWindow(Ctl(r.slider), !(settings_.*r.field));
     return;
   }
   for (const LogoButton& b : kLogoButtons) {
     if (b.button != id) continue;
-    Settings.gidb_bitmap = RoundToInt32(LeadingNumber(b.logo));
+    settings_.gidb_bitmap = RoundToInt32(LeadingNumber(b.logo));
     MoveControlTop(Ctl(kPictIdb), kLogoPanelHidden);
     ::ShowWindow(Ctl(kPictIdb), SW_HIDE);
     ::SetFocus(Ctl(kCmdChangeLogo));  // the focus leaves the panel with it
@@ -295,36 +308,43 @@ void KeyPreview(HWND form, const MSG& msg) {
 LRESULT SetupDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   HWND hwnd = this->hwnd();
   switch (msg) {
-    case WM_CREATE:
-      g_dialog = this;
+    case WM_CREATE: {
       RegisterForm(hwnd, FormHooks{.dialog_keys = true, .key_preview = KeyPreview});
-      g_dialog->controls.Create(hwnd, kSetupControls);
-      g_dialog->check1_tag = Widen(g_dialog->controls.DefOf("Check1")->tag);
-      FormLoad(hwnd);
+      controls_.Create(hwnd, kSetupControls);
+      const ControlDef* check1 = controls_.DefOf("Check1");
+      check1_tag_ = Widen(check1 ? check1->tag : "");
+      FormLoad();
       return 0;
+    }
     case WM_COMMAND:
-      if (!g_dialog) break;
       if (LOWORD(wp) == kTxtSprites && HIWORD(wp) == EN_CHANGE) {
-        Settings.SpriteCount = RoundToInt32(LeadingNumber(ToAnsi(GetText(Ctl(kTxtSprites)))));
+        settings_.SpriteCount = RoundToInt32(LeadingNumber(ToAnsi(GetText(Ctl(kTxtSprites)))));
         return 0;
       }
-      if (HIWORD(wp) == BN_CLICKED) Clicked(hwnd, LOWORD(wp));
+      if (HIWORD(wp) == BN_CLICKED) Clicked(LOWORD(wp));
       return 0;
     case WM_HSCROLL:
-      if (g_dialog && lp) SliderMoved(reinterpret_cast<HWND>(lp));
+      if (lp) SliderMoved(reinterpret_cast<HWND>(lp));
       return 0;
     case WM_ACTIVATE:
-      if (g_dialog && g_dialog->controls.OnActivate(hwnd, wp)) return 0;
+      if (controls_.OnActivate(hwnd, wp)) return 0;
       break;
-    case DM_GETDEFID:
-      return g_dialog ? g_dialog->controls.DefaultIdAnswer() : 0;
+    case DM_GETDEFID: return controls_.DefaultIdAnswer();
     case WM_GETDPISCALEDSIZE:
     case WM_DPICHANGED:  // moved to a monitor of another DPI
-      if (!g_dialog) break;
-      return OnDpiMessage(hwnd, g_dialog->controls, kSetupSize, msg, wp, lp);
+      return OnDpiMessage(hwnd, controls_, kSetupSize, msg, wp, lp);
     case WM_CLOSE:  // the close box: like Annuler
       ::DestroyWindow(hwnd);
       return 0;
+    case WM_SHOWWINDOW:
+      if (wp) password_dialog_ = nullptr;  // back from PassForm, which is closing
+      break;
+    case WM_DESTROY:
+      // A PassForm still open works on settings_, which go with this object:
+      // it closes first (it is hidden from the user only by code, never by a
+      // click, so this happens only when the dialog is destroyed from outside).
+      if (::IsWindow(password_dialog_)) ::DestroyWindow(std::exchange(password_dialog_, nullptr));
+      break;
     default: break;
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
@@ -332,18 +352,18 @@ LRESULT SetupDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void ShowSettingsDialog(HWND owner) {
-  if (!g_dialog && !CreateDialogForm(std::make_unique<SetupDialog>(), L"Propriétés", owner)) return;
-  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd());
+HWND ShowSettingsDialog(HWND owner) {
+  HWND dialog = OpenFormOfClass(kSetupClass);
+  if (!dialog) dialog = CreateDialogForm(std::make_unique<SetupDialog>(), L"Propriétés", owner);
+  if (!dialog) return nullptr;
+  ::ShowWindow(dialog, SW_SHOW);
+  ::SetForegroundWindow(dialog);
+  return dialog;
 }
 
-HWND SettingsDialogWindow() { return g_dialog ? g_dialog->hwnd() : nullptr; }
-
-void ShowSettingsDialogAgain() {
-  if (!g_dialog) return;
-  ::ShowWindow(g_dialog->hwnd(), SW_SHOW);
-  ::SetForegroundWindow(g_dialog->hwnd());
+const SettingsRecord* SettingsDialogRecord(HWND dialog) {
+  const auto* form = FormObject<SetupDialog>(dialog);
+  return form ? &form->settings() : nullptr;
 }
 
 }  // namespace pellow

@@ -2,18 +2,18 @@
 #pragma once
 #include <windows.h>
 
+#include "store/settings.h"
+
 namespace pellow {
 
 // Loads the dialog (once) and shows it modeless, owned by `owner` when one is
-// given (the window that asked for the settings), else by nobody.
-void ShowSettingsDialog(HWND owner = nullptr);
+// given (the window that asked for the settings), else by nobody. The
+// dialog's window, or null when it cannot be made.
+HWND ShowSettingsDialog(HWND owner = nullptr);
 
-// The loaded dialog, or null when it is not loaded.
-HWND SettingsDialogWindow();
-
-// Shows the dialog again after the password dialog it opened has closed; its
-// controls and Settings are as they were. Nothing when it is not loaded.
-void ShowSettingsDialogAgain();
+// The settings the dialog `dialog` holds in memory (null when it is no
+// settings dialog).
+const SettingsRecord* SettingsDialogRecord(HWND dialog);
 
 // Logo panel positions, in twips from the top of the client area.
 inline constexpr int kLogoPanelAtLoad = 3720;   // just below the visible client area

@@ -15,6 +15,6 @@ inline int32_t RunMode = kRunModeDialog;
 inline Rect32 ScreenRect;             // the area the saver covers
 inline std::string Voir;              // the start-up guard marker as read at start
 inline std::string IntrusionSeen;     // "oui" when this start found the guard armed
-inline bool PassFormFromSetup = false; // the password dialog came from the settings dialog
+inline bool PassFormFromSetup = false; // read by nobody: the password dialog is given the record it edits
 
 }  // namespace pellow

@@ -7,14 +7,29 @@
 #include "common/text_win.h"
 
 namespace pellow {
+namespace {
+
+// Opens the key, creating it when missing, for the write that follows; a key
+// that cannot be had is told to the debugger, with the status the system gave.
+LONG CreateKeyForWrite(HKEY root, const std::string& path, REGSAM access, UniqueKey& key) {
+  const LONG status = ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+                                        key.put(), nullptr);
+  if (status != ERROR_SUCCESS) {
+    char message[64];
+    std::snprintf(message, sizeof message, "\" (status %ld)\n", static_cast<long>(status));
+    ::OutputDebugStringA(("Pellow: cannot create the registry key \"" + path + message).c_str());
+  }
+  return status;
+}
+
+}  // namespace
 
 bool ReadKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text) {
-  HKEY raw = nullptr;
-  if (::RegOpenKeyExA(root, path.c_str(), 0, kSettingsAccess, &raw) != ERROR_SUCCESS) {
+  UniqueKey key;
+  if (::RegOpenKeyExA(root, path.c_str(), 0, kSettingsAccess, key.put()) != ERROR_SUCCESS) {
     text.clear();
     return false;
   }
-  UniqueKey key(raw);
   BYTE buffer[1024];
   DWORD size = sizeof buffer;
   DWORD type = 0;
@@ -38,11 +53,8 @@ bool ReadKeyText(HKEY root, const std::string& path, const std::string& name, st
 }
 
 bool WriteKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text) {
-  HKEY raw = nullptr;
-  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kSettingsAccess, nullptr,
-                        &raw, nullptr) != ERROR_SUCCESS)
-    return false;
-  UniqueKey key(raw);
+  UniqueKey key;
+  if (CreateKeyForWrite(root, path, kSettingsAccess, key) != ERROR_SUCCESS) return false;
   if (text.empty()) text.assign(1, ' ');
   return ::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
@@ -59,9 +71,8 @@ std::optional<std::string> ReadAppText(const std::string& name, std::optional<st
   if (sub.empty()) sub = ProgramName();
   std::string path = "Software\\Talvin\\";
   path += sub;
-  HKEY raw = nullptr;
-  ::RegOpenKeyExA(root, path.c_str(), 0, kAppAccess, &raw);
-  UniqueKey key(raw);
+  UniqueKey key;
+  ::RegOpenKeyExA(root, path.c_str(), 0, kAppAccess, key.put());
   DWORD type = 0;
   DWORD size = 0;
   if (!key || ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
@@ -77,9 +88,8 @@ std::optional<std::string> ReadAppText(const std::string& name, std::optional<st
 }
 
 LONG WriteValueText(HKEY root, const std::string& path, const std::string& name, const std::string& text) {
-  HKEY raw = nullptr;
-  ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kAppAccess, nullptr, &raw, nullptr);
-  UniqueKey key(raw);
+  UniqueKey key;
+  if (const LONG status = CreateKeyForWrite(root, path, kAppAccess, key); status != ERROR_SUCCESS) return status;
   return ::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                           static_cast<DWORD>(text.size() + 1));
 }

@@ -8,7 +8,8 @@
 namespace pellow {
 
 // Per-user values: found / written. An empty text is written as " ", and the
-// caller's text changes with it.
+// caller's text changes with it. A key that cannot be created for a write is
+// told to the debugger.
 bool ReadKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text);
 bool WriteKeyText(HKEY root, const std::string& path, const std::string& name, std::string& text);
 
@@ -19,7 +20,8 @@ std::optional<std::string> ReadAppText(const std::string& name,
                                        std::optional<std::string> sub_key = std::nullopt,
                                        bool machine_wide = false);
 
-// Writes the text as it is (an empty text stays empty); the status of the write.
+// Writes the text as it is (an empty text stays empty); the status of the
+// write, or of the key's creation when that failed (told to the debugger).
 LONG WriteValueText(HKEY root, const std::string& path, const std::string& name, const std::string& text);
 
 // The program's full path as the system gives it.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/forms_win.h"
+#include "common/debug_output_testing_win.h"
 #include "common/handles_win.h"
 
 namespace pellow {
@@ -109,6 +112,37 @@ TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
     EXPECT_EQ(loop.result, 0);
     EXPECT_EQ(OpenForms(), 0);
   }
+}
+
+// A form whose window refuses to be made (-1 from WM_CREATE, after counting
+// itself as open): no window, the form object deleted exactly once, no form
+// left counting, and the failure told.
+class RefusingForm : public FormBase {
+ public:
+  explicit RefusingForm(int* deleted) : deleted_(deleted) {}
+  ~RefusingForm() { ++*deleted_; }
+  static FormClass Class() { return {.name = L"PellowRefusingForm"}; }
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CREATE) {
+      RegisterForm(hwnd());
+      return -1;
+    }
+    return ::DefWindowProcW(hwnd(), msg, wp, lp);
+  }
+
+ private:
+  int* deleted_;
+};
+
+TEST(Forms, AFormWhoseWindowCannotBeMadeIsDeletedOnce) {
+  int deleted = 0;
+  testing::DebugOutputCatcher debug;
+  ASSERT_TRUE(debug.installed());
+  HWND made = CreateForm(std::make_unique<RefusingForm>(&deleted), FormPlacement{.style = WS_POPUP}, L"refused");
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(OpenForms(), 0);
+  EXPECT_TRUE(debug.Saw("cannot create a window of class PellowRefusingForm")) << debug.Describe();
 }
 
 }  // namespace

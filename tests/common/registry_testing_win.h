@@ -16,9 +16,7 @@ namespace pellow::testing {
 // value is missing.
 inline std::optional<std::string> ValueBytes(HKEY root, const char* path, const char* name) {
   UniqueKey key;
-  HKEY raw = nullptr;
-  if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return std::nullopt;
-  key.reset(raw);
+  if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return std::nullopt;
   DWORD size = 0, type = 0;
   if (::RegQueryValueExA(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
   std::string s(size, '\0');
@@ -40,9 +38,8 @@ inline void DeleteProgramKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\
 inline void CleanRegistry() {
   DeleteProgramKey();
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    HKEY raw = nullptr;
-    if (::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS) continue;
-    UniqueKey key(raw);
+    UniqueKey key;
+    if (::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) continue;
     ::RegDeleteValueA(key.get(), kGuardValue);
   }
 }

@@ -14,7 +14,7 @@ namespace {
 
 struct RectCase {
   const char* name;
-  PixelRect a, b, intersection, bounds;
+  PixelBox a, b, intersection, bounds;
 };
 
 class RectTable : public ::testing::TestWithParam<RectCase> {};
@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RectCase>& i) { return std::string(i.param.name); });
 
 TEST(BlockAt, ClampsWhatDoesNotFitIn32Bits) {
-  EXPECT_EQ(BlockAt(-5, 7, 10, 3), (PixelRect{-5, 7, 5, 10}));
+  EXPECT_EQ(BlockAt(-5, 7, 10, 3), (PixelBox{-5, 7, 5, 10}));
   EXPECT_EQ(BlockAt(INT32_MAX - 2, INT32_MIN, 10, 10),
-            (PixelRect{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
+            (PixelBox{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
 }
 
 // ---------------------------------------------------------------- drawing, against a model of the blits
@@ -143,7 +143,7 @@ TEST_P(DrawSpriteFrameTable, GivesTheBlitsPixelsAndReportsWhatItWrote) {
       ++changed;
       bool covered = false;
       for (int32_t i = 0; i < w.count; ++i) {
-        const PixelRect& r = w.rects[i];
+        const PixelBox& r = w.rects[i];
         covered |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
       }
       ASSERT_TRUE(covered) << x << "," << y;
@@ -152,7 +152,7 @@ TEST_P(DrawSpriteFrameTable, GivesTheBlitsPixelsAndReportsWhatItWrote) {
   ASSERT_LE(w.count, 3);
   for (int32_t i = 0; i < w.count; ++i) {
     EXPECT_FALSE(w.rects[i].Empty());
-    EXPECT_EQ(Intersect(w.rects[i], PixelRect{0, 0, 90, 70}), w.rects[i]);
+    EXPECT_EQ(Intersect(w.rects[i], PixelBox{0, 0, 90, 70}), w.rects[i]);
   }
 }
 
@@ -186,9 +186,9 @@ TEST(DrawSpriteFrame, ReportsTheNewImageThenTheStripsClippedToTheSurface) {
   // 28), each cut at the right edge.
   const WrittenRects w = DrawSpriteFrame(surface.View(), background.ConstView(), img.View(), Frame(80, 10, 83, 8));
   ASSERT_EQ(w.count, 3);
-  EXPECT_EQ(w.rects[0], (PixelRect{83, 8, 90, 28}));
-  EXPECT_EQ(w.rects[1], (PixelRect{80, 10, 83, 28}));
-  EXPECT_EQ(w.rects[2], (PixelRect{80, 28, 90, 30}));
+  EXPECT_EQ(w.rects[0], (PixelBox{83, 8, 90, 28}));
+  EXPECT_EQ(w.rects[1], (PixelBox{80, 10, 83, 28}));
+  EXPECT_EQ(w.rects[2], (PixelBox{80, 28, 90, 30}));
 
   // With tracers only the image; off the surface, nothing.
   EXPECT_EQ(DrawSpriteFrame(surface.View(), background.ConstView(), img.View(), Frame(10, 10, 13, 8, true)).count, 1);
@@ -204,7 +204,7 @@ TEST(PaintMaskedBlock, OverTheSurfaceItselfShowsWhatItHeld) {
   const Plane before = surface;
   PixelPlane view = surface.View();
   const ConstPixelPlane self{surface.px.data(), surface.width, surface.height};
-  EXPECT_EQ(PaintMaskedBlock(view, &self, img.View(), 0, 0, 10, 12, 24, 20), (PixelRect{10, 12, 34, 32}));
+  EXPECT_EQ(PaintMaskedBlock(view, &self, img.View(), 0, 0, 10, 12, 24, 20), (PixelBox{10, 12, 34, 32}));
   for (int32_t y = 12; y < 32; ++y)
     for (int32_t x = 10; x < 34; ++x) {
       const uint32_t want = img.Transparent(x - 10, y - 12) ? (before.At(x, y) & 0x00FFFFFF) : img.At(x - 10, y - 12);
@@ -219,8 +219,8 @@ TEST(RestoreBlock, CopiesOnlyWhatBothSurfacesHaveOrFillsBlack) {
   const Plane from(25, 20, 2);
   const Plane before = surface;
   const ConstPixelPlane src = from.ConstView();
-  EXPECT_EQ(RestoreBlock(surface.View(), &src, PixelRect{20, 15, 35, 28}), (PixelRect{20, 15, 25, 20}));
-  EXPECT_EQ(RestoreBlock(surface.View(), nullptr, PixelRect{-3, 25, 4, 40}), (PixelRect{0, 25, 4, 30}));
+  EXPECT_EQ(RestoreBlock(surface.View(), &src, PixelBox{20, 15, 35, 28}), (PixelBox{20, 15, 25, 20}));
+  EXPECT_EQ(RestoreBlock(surface.View(), nullptr, PixelBox{-3, 25, 4, 40}), (PixelBox{0, 25, 4, 30}));
   for (int32_t y = 0; y < 30; ++y)
     for (int32_t x = 0; x < 40; ++x) {
       uint32_t want = before.At(x, y);

@@ -27,16 +27,16 @@ constexpr uint32_t kMarker = 0x123456;  // "not touched by this draw"
 class PaintTransparentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::FullScreenRect();
     back.Fill(test::Pattern);
     dest.Fill([](int32_t, int32_t) { return kMarker; });
-    sprite = test::MakeSprite(dest, back, IDB_LOGO_STAR, 1.0f);
+    sprite = test::MakeSprite(canvases, dest, back, IDB_LOGO_STAR, 1.0f);
     pic = ReadBitmap(sprite->hBitmap);
   }
   void TearDown() override { ReleaseLogoCache(); }
 
   Surface back{160, 120};
   Surface dest{160, 120};
+  SpriteCanvases canvases;
   std::unique_ptr<ssSprite> sprite;
   Picture pic;
 };
@@ -100,23 +100,20 @@ std::string PathName(DrawPath p) {
 class DrawNextTest : public ::testing::TestWithParam<DrawPath> {
  protected:
   void SetUp() override {
-    test::FullScreenRect();
-    Settings.Blank = false;
-    SpriteDrawPath = GetParam();
     back.Fill(test::Pattern);
-    sprite = test::MakeSprite(dest, back, IDB_LOGO_BALL, 1.0f);
+    sprite = test::MakeSprite(canvases, dest, back, IDB_LOGO_BALL, 1.0f);
+    sprite->Path = GetParam();
     pic = ReadBitmap(sprite->hBitmap);
   }
   void TearDown() override {
     sprite.reset();
-    Settings.Blank = false;
-    SpriteDrawPath = DrawPath::Fast;
     ReleaseLogoCache();
   }
   void Mark() { dest.Fill([](int32_t, int32_t) { return kMarker; }); }
 
   Surface back{320, 240};
   Surface dest{320, 240};
+  SpriteCanvases canvases;
   std::unique_ptr<ssSprite> sprite;
   Picture pic;
 };
@@ -183,7 +180,7 @@ TEST_P(DrawNextTest, WithTracersTheOldImagesStayAndShowThroughTheNewOne) {
 }
 
 TEST_P(DrawNextTest, OnTheBlankBackgroundTheFrameIsOverBlackAndTheStripsBlack) {
-  Settings.Blank = true;
+  sprite->Blank = true;
   sprite->DrawNext(150, 100);
   Mark();
   sprite->DrawNext(144, 109);
@@ -214,10 +211,11 @@ TEST_P(DrawNextTest, TheFirstDrawRestoresStripsMeasuredFromTheOrigin) {
 
 TEST_P(DrawNextTest, FramesOfAGridAreDrawnInTurn) {
   // The ball cut into three frames across: 11 pixels wide, taken at 0, 12 and 23.
-  ssEngine engine;
+  ssEngine engine(canvases);
   float a = 1, b = 1;
-  auto s = engine.CreateSprite(nullptr, back.dc(), IDB_LOGO_BALL, 0, 3, 3, 1, a, b, 0);
+  auto s = engine.CreateSprite(nullptr, back.dc(), test::FullScreenArea(), IDB_LOGO_BALL, 0, 3, 3, 1, a, b, 0);
   s->DestHDC = dest.dc();
+  s->Path = GetParam();
   ASSERT_EQ(s->uWidth, 11);
   s->bmpIdx = 0;
   const int32_t origins[] = {0, 12, 23};
@@ -233,21 +231,20 @@ TEST_P(DrawNextTest, FramesOfAGridAreDrawnInTurn) {
 }
 
 TEST_P(DrawNextTest, AutoMoveDrawsWhereTheSpriteIsThenMovesIt) {
-  Sprites.clear();
+  SpriteList sprites;
   sprite->X = 30;
   sprite->Y = 40;
   sprite->Dx = 4;
   sprite->Dy = -3;
   sprite->BdrX = 300;
   sprite->BdrY = 200;
-  Sprites.push_back(std::move(sprite));
-  ssSprite& s = *Sprites[0];
+  sprites.push_back(std::move(sprite));
+  ssSprite& s = *sprites[0];
   Mark();
-  s.AutoMove();
+  s.AutoMove(sprites);
   EXPECT_EQ(s.X, 34);
   EXPECT_EQ(s.Y, 37);
   EXPECT_EQ(dest.At(30 + 17, 40 + 17), Composite(pic, 0, 0, 30, 40, 47, 57, back.At(47, 57)));
-  Sprites.clear();
 }
 
 // ---------------------------------------------------------------- ticks drawn in memory
@@ -255,11 +252,8 @@ TEST_P(DrawNextTest, AutoMoveDrawsWhereTheSpriteIsThenMovesIt) {
 class SpriteBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::FullScreenRect();
-    Settings.Blank = false;
-    SpriteDrawPath = DrawPath::Fast;
     back.Fill(test::Pattern);
-    sprite = test::MakeSprite(dest, back, IDB_LOGO_BALL, 1.0f);
+    sprite = test::MakeSprite(canvases, dest, back, IDB_LOGO_BALL, 1.0f);
     pic = ReadBitmap(sprite->hBitmap);
   }
   void TearDown() override {
@@ -270,6 +264,7 @@ class SpriteBatchTest : public ::testing::Test {
 
   Surface back{320, 240};
   Surface dest{320, 240};
+  SpriteCanvases canvases;
   std::unique_ptr<ssSprite> sprite;
   Picture pic;
 };
@@ -278,12 +273,12 @@ class SpriteBatchTest : public ::testing::Test {
 // them, when the tick ends.
 TEST_F(SpriteBatchTest, TheTicksPixelsReachTheSurfaceWhenItEnds) {
   dest.CopyFrom(back);
-  auto other = test::MakeSprite(dest, back, IDB_LOGO_BALL, 1.0f, 1);
+  auto other = test::MakeSprite(canvases, dest, back, IDB_LOGO_BALL, 1.0f, 1);
   sprite->DrawNext(40, 30);
   other->DrawNext(200, 150);
   const std::vector<uint32_t> before = dest.Pixels();
   {
-    const SpriteBatch tick;
+    const SpriteBatch tick(canvases);
     sprite->DrawNext(46, 35);
     other->DrawNext(190, 160);
     EXPECT_EQ(dest.Pixels(), before);  // nothing yet
@@ -305,18 +300,18 @@ TEST_F(SpriteBatchTest, AfterARepaintTracersShowTheRepaintedSurface) {
   sprite->TRACERS = true;
   dest.CopyFrom(back);
   {
-    const SpriteBatch tick;
+    const SpriteBatch tick(canvases);
     sprite->DrawNext(100, 60);
   }
   {
-    const SpriteBatch tick;
+    const SpriteBatch tick(canvases);
     sprite->DrawNext(104, 63);
   }
   constexpr uint32_t kRepainted = 0x00A0B0C0;
   dest.Fill([](int32_t, int32_t) { return kRepainted; });
-  SpriteSurfacesRepainted();
+  SpriteSurfacesRepainted(canvases);
   {
-    const SpriteBatch tick;
+    const SpriteBatch tick(canvases);
     sprite->DrawNext(120, 70);
   }
   for (int32_t y = 0; y < dest.height; ++y)
@@ -335,7 +330,7 @@ TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
     sprite->TRACERS = tracers;
     dest.CopyFrom(back);
     {
-      const SpriteBatch tick;
+      const SpriteBatch tick(canvases);
       sprite->DrawNext(60, 60);
     }
     Mark();
@@ -354,6 +349,58 @@ TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
         ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
       }
   }
+}
+
+// A tick holds back only the frames drawn through its own canvases: a sprite
+// drawing through another set reaches the surface at once.
+TEST_F(SpriteBatchTest, ATickHoldsBackOnlyTheFramesOfItsOwnCanvases) {
+  dest.CopyFrom(back);
+  SpriteCanvases others;
+  auto other = test::MakeSprite(others, dest, back, IDB_LOGO_BALL, 1.0f, 1);
+  const Picture before{dest.width, dest.height, dest.Pixels()};
+  {
+    const SpriteBatch tick(canvases);
+    sprite->DrawNext(40, 30);
+    ASSERT_EQ(dest.Pixels(), before.px);  // held back until the tick ends
+    other->DrawNext(200, 150);
+    for (int32_t y = 0; y < dest.height; ++y)
+      for (int32_t x = 0; x < dest.width; ++x)
+        ASSERT_EQ(dest.At(x, y), Inside(x, y, 200, 150, 35, 35) ? Composite(pic, 0, 0, 200, 150, x, y, before.At(x, y))
+                                                                 : before.At(x, y))
+            << x << "," << y;
+  }
+  EXPECT_EQ(dest.At(57, 47), Composite(pic, 0, 0, 40, 30, 57, 47, back.At(57, 47)));
+  EXPECT_EQ(dest.At(217, 167), Composite(pic, 0, 0, 200, 150, 217, 167, back.At(217, 167)));
+}
+
+// A sprite collides with the sprites of the list it is given, and with no
+// other.
+TEST_F(SpriteBatchTest, AutoMoveCollidesWithTheListItIsGiven) {
+  auto place = [&](int32_t index, int32_t x, int32_t dx) {
+    auto s = test::MakeSprite(canvases, dest, back, IDB_LOGO_BALL, 1.0f, index);
+    s->X = x;
+    s->Y = 100;
+    s->Dx = dx;
+    s->Dy = 0;
+    s->BdrX = 300;
+    s->BdrY = 200;
+    return s;
+  };
+  SpriteList pair;
+  pair.push_back(place(0, 100, 5));
+  pair.push_back(place(1, 120, -5));
+  pair[0]->AutoMove(pair);
+  // Equal masses, level with each other: the velocities are exchanged.
+  EXPECT_EQ(pair[0]->Dx, -5);
+  EXPECT_EQ(pair[1]->Dx, 5);
+
+  SpriteList alone;
+  alone.push_back(place(0, 100, 5));
+  const auto outside = place(1, 120, -5);  // just as close, but in no list given
+  alone[0]->AutoMove(alone);
+  EXPECT_EQ(alone[0]->Dx, 5);
+  EXPECT_EQ(alone[0]->X, 105);
+  EXPECT_EQ(outside->Dx, -5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest,
@@ -380,13 +427,14 @@ struct FlockRun {
 
 FlockState RunFlock(DrawPath path, bool tracers, bool blank, int32_t ticks, uint32_t seed, int32_t backW = 400,
                     int32_t backH = 300, const FlockRun& run = {}) {
-  SpriteDrawPath = path;
-  Settings.Blank = blank;
   Surface back(backW, backH), dest(400, 300);
   back.Fill(test::Pattern);
   dest.CopyFrom(back);
-  test::MakeFlock(dest, back, 30, seed, run.resID, tracers);
-  for (const auto& s : Sprites) {
+  SpriteCanvases canvases;
+  const SpriteList sprites = test::MakeFlock(canvases, dest, back, 30, seed, run.resID, tracers);
+  for (const auto& s : sprites) {
+    s->Path = path;
+    s->Blank = blank;
     s->BdrX += 2 * run.overhang;
     s->BdrY += 2 * run.overhang;
     s->X -= run.overhang;
@@ -394,16 +442,13 @@ FlockState RunFlock(DrawPath path, bool tracers, bool blank, int32_t ticks, uint
   }
   for (int32_t t = 0; t < ticks; ++t) {
     if (run.batched) {
-      test::Tick();
+      test::Tick(canvases, sprites);
     } else {
-      for (auto& s : Sprites) s->AutoMove();
+      for (auto& s : sprites) s->AutoMove(sprites);
     }
   }
   FlockState st{dest.Pixels(), {}};
-  for (const auto& s : Sprites) st.motion.insert(st.motion.end(), {s->X, s->Y, s->Dx, s->Dy});
-  Sprites.clear();
-  SpriteDrawPath = DrawPath::Fast;
-  Settings.Blank = false;
+  for (const auto& s : sprites) st.motion.insert(st.motion.end(), {s->X, s->Y, s->Dx, s->Dy});
   return st;
 }
 
@@ -416,7 +461,6 @@ struct FlockCase {
 
 class BothPathsTest : public ::testing::TestWithParam<FlockCase> {
  protected:
-  void SetUp() override { test::FullScreenRect(); }
   void TearDown() override { ReleaseLogoCache(); }
 };
 
@@ -468,34 +512,35 @@ INSTANTIATE_TEST_SUITE_P(
 // sprite would make creation fail long before these loops end, and the last
 // drawings below would come out wrong.
 TEST(Soak, AHundredThousandSpriteFramesThenStillDrawsCorrectly) {
-  test::FullScreenRect();
   Surface back(640, 480), dest(640, 480);
   back.Fill(test::Pattern);
   dest.CopyFrom(back);
-  test::MakeFlock(dest, back, 30, 77, IDB_LOGO_DIAMOND, false);
-  for (int32_t t = 0; t < 3400; ++t) test::Tick();  // 102,000 frames
-  Sprites.clear();
+  SpriteCanvases canvases;
+  {
+    const SpriteList flock = test::MakeFlock(canvases, dest, back, 30, 77, IDB_LOGO_DIAMOND, false);
+    for (int32_t t = 0; t < 3400; ++t) test::Tick(canvases, flock);  // 102,000 frames
+  }
 
   // Sprites made, drawn and dropped: bitmap, window of masks and work bitmap
   // freed each time.
   for (int32_t i = 0; i < 2000; ++i) {
-    auto s = test::MakeSprite(dest, back, i % 2 ? IDB_LOGO_BALL : IDB_LOGO_STAR, 1.0f);
+    auto s = test::MakeSprite(canvases, dest, back, i % 2 ? IDB_LOGO_BALL : IDB_LOGO_STAR, 1.0f);
     s->DrawNext(300, 200);
   }
   // The plain routine makes nine objects per call: more calls than Wine has
   // handles, so that losing any one of them each time would show.
-  auto tiny = test::MakeSprite(dest, back, IDB_LOGO_STAR, 0.25f);
+  auto tiny = test::MakeSprite(canvases, dest, back, IDB_LOGO_STAR, 0.25f);
   for (int32_t i = 0; i < 70000; ++i) {
     PaintTransparent(dest.dc(), tiny->hBitmap, 0, i % 500, 100, 0, 0, 0, 0, back.dc());
   }
-  auto s = test::MakeSprite(dest, back, IDB_LOGO_STAR, 1.0f);
+  auto s = test::MakeSprite(canvases, dest, back, IDB_LOGO_STAR, 1.0f);
 
   // Still drawing right, both ways.
   const Picture pic = ReadBitmap(s->hBitmap);
   ASSERT_EQ(pic.width, 48);
   for (DrawPath path : {DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast}) {
-    SpriteDrawPath = path;
-    auto fresh = test::MakeSprite(dest, back, IDB_LOGO_STAR, 1.0f);
+    auto fresh = test::MakeSprite(canvases, dest, back, IDB_LOGO_STAR, 1.0f);
+    fresh->Path = path;
     dest.CopyFrom(back);
     fresh->DrawNext(20, 30);
     fresh->DrawNext(25, 28);
@@ -505,7 +550,6 @@ TEST(Soak, AHundredThousandSpriteFramesThenStillDrawsCorrectly) {
                   Inside(x, y, 25, 28, 48, 39) ? Composite(pic, 0, 0, 25, 28, x, y, back.At(x, y)) : back.At(x, y))
             << PathName(path) << " " << x << "," << y;
   }
-  SpriteDrawPath = DrawPath::Fast;
   ReleaseLogoCache();
 }
 

@@ -11,23 +11,23 @@
 namespace pellow {
 namespace {
 
-using test::FullScreenRect;
 using test::Picture;
 using test::ReadBitmap;
 
 class CreateSpriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FullScreenRect();
-    ReleaseLogoCache();
-  }
+  void SetUp() override { ReleaseLogoCache(); }
   void TearDown() override { ReleaseLogoCache(); }
 
   std::unique_ptr<ssSprite> Create(int32_t resID, float& sw, float& sh, int32_t picCount = 1, int32_t xu = 1,
                                    int32_t yu = 1, int32_t index = 0) {
-    ssEngine engine;
-    return engine.CreateSprite(nullptr, nullptr, resID, 0, picCount, xu, yu, sw, sh, index);
+    ssEngine engine(canvases);
+    return engine.CreateSprite(nullptr, nullptr, area, resID, 0, picCount, xu, yu, sw, sh, index);
   }
+
+  // The saver's area: the whole screen unless a test shrinks it.
+  Rect32 area = test::FullScreenArea();
+  SpriteCanvases canvases;
 };
 
 struct LogoCase {
@@ -101,7 +101,7 @@ TEST_F(CreateSpriteTest, AZeroFactorBecomesOneInTheCallersVariable) {
 
 TEST_F(CreateSpriteTest, ThePreviewShrinksTheSpritesButNotTheirMass) {
   const int32_t sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-  ScreenRect = Rect32{0, 0, sw / 4, sh / 2};
+  area = Rect32{0, 0, sw / 4, sh / 2};
   float f1 = 1.0f, f2 = 1.0f;
   auto s = Create(IDB_LOGO_STAR, f1, f2);
   const double rx = static_cast<float>(static_cast<double>(sw / 4) / sw);
@@ -177,9 +177,9 @@ TEST_F(CreateSpriteTest, ASpriteOfAWindowDrawsOnItsDCAndGivesItBack) {
   HWND w = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
   {
-    ssEngine engine;
+    ssEngine engine(canvases);
     float a = 1, b = 1;
-    auto s = engine.CreateSprite(w, nullptr, IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
+    auto s = engine.CreateSprite(w, nullptr, area, IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
     ASSERT_NE(s->DestHDC, nullptr);
     EXPECT_EQ(::WindowFromDC(s->DestHDC), w);
   }

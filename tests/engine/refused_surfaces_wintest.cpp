@@ -30,46 +30,43 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RefusedSurfacesTest : public ::testing::TestWithParam<Case> {
  protected:
-  void TearDown() override {
-    Settings.Blank = false;
-    SpriteDrawPath = DrawPath::Fast;
-    ReleaseLogoCache();
-  }
+  void TearDown() override { ReleaseLogoCache(); }
 };
 
 TEST_P(RefusedSurfacesTest, TheSpriteStillDrawsThePlainRoutinesPixels) {
   const Case& c = GetParam();
-  test::FullScreenRect();
   Surface back(200, 150), dest(200, 150), refBack(200, 150), refDest(200, 150);
   for (Surface* s : {&back, &refBack}) s->Fill(test::Pattern);
   for (Surface* s : {&dest, &refDest}) s->Fill([](int32_t x, int32_t y) { return test::Rgb(x & 0xFF, 0x80, y & 0xFF); });
 
   // The reference: the plain routine, with everything it asks for, over black
   // where the sprite has no background.
-  ssEngine plainEngine;
+  SpriteCanvases canvases;
+  ssEngine plainEngine(canvases);
   float a = 1, b = 1;
-  auto ref = plainEngine.CreateSprite(nullptr, refBack.dc(), IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
+  auto ref =
+      plainEngine.CreateSprite(nullptr, refBack.dc(), test::FullScreenArea(), IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
   ref->DestHDC = refDest.dc();
   ref->TRACERS = c.tracers;
+  ref->Blank = c.blank || c.noBackground;
+  ref->Path = DrawPath::Literal;
 
   const Refusing refusing(c.limit);
-  ssEngine engine(refusing);
+  ssEngine engine(canvases, refusing);
   a = b = 1;
-  auto sprite = engine.CreateSprite(nullptr, c.noBackground ? nullptr : back.dc(), IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
+  auto sprite = engine.CreateSprite(nullptr, c.noBackground ? nullptr : back.dc(), test::FullScreenArea(),
+                                    IDB_LOGO_BALL, 0, 1, 1, 1, a, b, 0);
   ASSERT_NE(sprite->hBitmap, nullptr);
   sprite->DestHDC = dest.dc();
   sprite->TRACERS = c.tracers;
+  sprite->Blank = c.blank;
 
   const int32_t path[][2] = {{10, 10}, {14, 7}, {14, 7}, {60, 90}, {58, 93}, {180, 130}, {-10, -5}};
   for (const auto& p : path) {
     SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
-    Settings.Blank = c.blank || c.noBackground;
-    SpriteDrawPath = DrawPath::Literal;
     ref->DrawNext(p[0], p[1]);
-    Settings.Blank = c.blank;
-    SpriteDrawPath = DrawPath::Fast;
     {
-      const SpriteBatch tick;
+      const SpriteBatch tick(canvases);
       sprite->DrawNext(p[0], p[1]);
     }
     ASSERT_EQ(dest.Pixels(), refDest.Pixels());

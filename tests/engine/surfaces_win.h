@@ -12,11 +12,11 @@
 #include "common/desktop_win.h"
 #include "common/dib_win.h"
 #include "common/handles_win.h"
+#include "common/rect.h"
 #include "engine/paint_win.h"
 #include "engine/random.h"
 #include "engine/rounding.h"
 #include "engine/sprite_win.h"
-#include "store/globals.h"
 
 namespace pellow::test {
 
@@ -104,6 +104,8 @@ inline uint32_t Pattern(int32_t x, int32_t y) {
 }
 
 // The pixels of any bitmap, read as 0x00RRGGBB, row by row from the top.
+// Read by GetDIBits, not by the engine's own way (a blit into a DIB section),
+// so that the pixels a test expects do not come from the code it checks.
 struct Picture {
   int32_t width = 0, height = 0;
   std::vector<uint32_t> px;
@@ -135,31 +137,32 @@ inline bool Inside(int32_t x, int32_t y, int32_t bx, int32_t by, int32_t w, int3
   return x >= bx && x < bx + w && y >= by && y < by + h;
 }
 
-// ScreenRect as in full-screen mode: the sprites keep their own size.
-inline void FullScreenRect() {
-  ScreenRect = Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+// The saver's area in full-screen mode: the sprites keep their own size.
+inline Rect32 FullScreenArea() {
+  return Rect32{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// A sprite of logo resID at factor `scale`, drawing on `dest` over `back`.
-inline std::unique_ptr<ssSprite> MakeSprite(const Surface& dest, const Surface& back, int32_t resID, float scale,
-                                            int32_t index = 0) {
-  ssEngine engine;
+// A sprite of logo resID at factor `scale`, drawing on `dest` over `back`
+// through `canvases`.
+inline std::unique_ptr<ssSprite> MakeSprite(SpriteCanvases& canvases, const Surface& dest, const Surface& back,
+                                            int32_t resID, float scale, int32_t index = 0) {
+  ssEngine engine(canvases);
   float sw = scale, sh = scale;
-  auto s = engine.CreateSprite(nullptr, back.dc(), resID, 0, 1, 1, 1, sw, sh, index);
+  auto s = engine.CreateSprite(nullptr, back.dc(), FullScreenArea(), resID, 0, 1, 1, 1, sw, sh, index);
   s->DestHDC = dest.dc();
   return s;
 }
 
-// `count` sprites in Sprites, sized, sped and placed the way the saver window
-// does it (random size and speed), drawing on `dest` over `back`.
-inline void MakeFlock(const Surface& dest, const Surface& back, int32_t count, uint32_t seed, int32_t resID,
-                      bool tracers) {
+// `count` sprites sized, sped and placed the way the saver window does it
+// (random size and speed), drawing on `dest` over `back` through `canvases`.
+inline SpriteList MakeFlock(SpriteCanvases& canvases, const Surface& dest, const Surface& back, int32_t count,
+                            uint32_t seed, int32_t resID, bool tracers) {
   Randomize(seed);
-  Sprites.clear();
-  ssEngine engine;
+  SpriteList sprites;
+  ssEngine engine(canvases);
   for (int32_t i = 0; i < count; ++i) {
     float s = (Rnd() * 125 + 25) / 100;
-    auto sp = engine.CreateSprite(nullptr, back.dc(), resID, 0, 1, 1, 1, s, s, i);
+    auto sp = engine.CreateSprite(nullptr, back.dc(), FullScreenArea(), resID, 0, 1, 1, 1, s, s, i);
     sp->DestHDC = dest.dc();
     sp->BdrX = dest.width - RoundToInt32(sp->uWidth * 0.8);
     sp->BdrY = dest.height - RoundToInt32(sp->uHeight * 0.8);
@@ -170,15 +173,16 @@ inline void MakeFlock(const Surface& dest, const Surface& back, int32_t count, u
     sp->DDx = 1;
     sp->DDy = 1;
     sp->TRACERS = tracers;
-    Sprites.push_back(std::move(sp));
+    sprites.push_back(std::move(sp));
   }
+  return sprites;
 }
 
 // One tick as the saver window runs it: every sprite's AutoMove inside one
 // batch, so what is drawn in memory reaches the surface when the tick ends.
-inline void Tick() {
-  const SpriteBatch batch;
-  for (auto& s : Sprites) s->AutoMove();
+inline void Tick(SpriteCanvases& canvases, const SpriteList& sprites) {
+  const SpriteBatch batch(canvases);
+  for (auto& s : sprites) s->AutoMove(sprites);
 }
 
 }  // namespace pellow::test

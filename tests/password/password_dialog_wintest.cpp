@@ -9,7 +9,6 @@
 #include "setup/dialog_testing_win.h"
 #include "setup/layout_testing_win.h"
 #include "setup/settings_dialog_win.h"
-#include "store/globals.h"
 #include "store/settings_store_win.h"
 
 namespace pellow {
@@ -25,26 +24,30 @@ constexpr size_t kEveryValue = 12;  // what SaveSettings writes
 
 class PasswordDialog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DeleteProgramKey();
-    PassFormFromSetup = false;
-  }
+  void SetUp() override { DeleteProgramKey(); }
   void TearDown() override {
-    PassFormFromSetup = true;  // closing leftovers must not save
+    // A stand-alone dialog left open saves as it closes: the key goes after.
     if (HWND h = PasswordDialogWindow()) ::DestroyWindow(h);
-    if (HWND h = SettingsDialogWindow()) ::DestroyWindow(h);
+    if (::IsWindow(setup_)) ::DestroyWindow(setup_);
     PumpMessages();
-    PassFormFromSetup = false;
     DeleteProgramKey();
   }
   // As "/a" opens it.
   HWND OpenStandAlone() {
-    PassFormFromSetup = false;
-    ShowPasswordDialog();
+    HWND form = ShowPasswordDialog();
     PumpMessages();
-    EXPECT_NE(PasswordDialogWindow(), nullptr);
-    return PasswordDialogWindow();
+    EXPECT_NE(form, nullptr);
+    EXPECT_EQ(PasswordDialogWindow(), form);
+    return form;
   }
+  // The settings the open password dialog works on.
+  const SettingsRecord& Record() { return RecordOf(PasswordDialogRecord(PasswordDialogWindow())); }
+  static const SettingsRecord& RecordOf(const SettingsRecord* r) {
+    static const SettingsRecord none;
+    EXPECT_NE(r, nullptr) << "no dialog open";
+    return r ? *r : none;
+  }
+  HWND setup_ = nullptr;  // the settings dialog, when one was opened
   HWND C(std::string_view name) { return Control(PasswordDialogWindow(), name); }
   HWND Saisie(int i) { return C("Saisie(" + std::to_string(i) + ")"); }
   // Appends typed characters to a box.
@@ -101,7 +104,7 @@ TEST_F(PasswordDialog, StandAloneWithoutPasswordStoresTheNewOneAndSavesAll) {
 TEST_F(PasswordDialog, BothNewBoxesEmptyGiveAnEmptyPassword) {
   StorePassword("0");  // counts as none
   HWND form = OpenStandAlone();
-  EXPECT_EQ(Settings.PassMot, "");
+  EXPECT_EQ(Record().PassMot, "");
   EXPECT_FALSE(IsEnabled(Saisie(0)));
   ModalWatcher watcher;
   Click(C("Bouton(0)"));
@@ -266,7 +269,7 @@ TEST_F(PasswordDialog, StoredPasswordGate) {
     EXPECT_TRUE(watcher.seen().empty()) << watcher.Describe();
   }
   EXPECT_TRUE(::IsWindow(PasswordDialogWindow()));
-  EXPECT_EQ(Settings.PassMot, "Secret");
+  EXPECT_EQ(Record().PassMot, "Secret");
 }
 
 // Old password text the code page cannot hold exactly never opens the gate,
@@ -300,7 +303,7 @@ TEST_F(PasswordDialog, MismatchKeepsTheDialogThenSuccess) {
   EXPECT_TRUE(::IsWindowVisible(form));
   EXPECT_EQ(TextOf(Saisie(1)), "Neuf");
   EXPECT_EQ(TextOf(Saisie(2)), "neuf");
-  EXPECT_EQ(Settings.PassMot, "Secret");
+  EXPECT_EQ(Record().PassMot, "Secret");
   EXPECT_EQ(StoredValueCount(), 1u);
 
   TypeOver(Saisie(2), "Neuf");
@@ -378,16 +381,16 @@ class FromSettingsDialog : public PasswordDialog {
     StorePassword("Secret");
     Store("PassActif", "TRUE");
     Store("SpriteCount", "12");
-    ShowSettingsDialog();
+    setup_ = ShowSettingsDialog();
     PumpMessages();
-    setup_ = SettingsDialogWindow();
     ASSERT_NE(setup_, nullptr);
     // Some state of the settings dialog that must survive.
     Click(Control(setup_, "chkTracers"));
     TypeOver(Control(setup_, "txtSprites"), "20");
     Click(Control(setup_, "Command1"));
   }
-  HWND setup_ = nullptr;
+  // The settings the settings dialog holds in memory.
+  const SettingsRecord& SetupRecord() { return RecordOf(SettingsDialogRecord(setup_)); }
 
   void ExpectSetupBackIntact() {
     EXPECT_EQ(PasswordDialogWindow(), nullptr);
@@ -395,20 +398,20 @@ class FromSettingsDialog : public PasswordDialog {
     EXPECT_EQ(OpenForms(), 1);
     EXPECT_TRUE(IsChecked(Control(setup_, "chkTracers")));
     EXPECT_EQ(TextOf(Control(setup_, "txtSprites")), "20");
-    EXPECT_EQ(Settings.SpriteCount, 20);
-    EXPECT_TRUE(Settings.TracersOn);
+    EXPECT_EQ(SetupRecord().SpriteCount, 20);
+    EXPECT_TRUE(SetupRecord().TracersOn);
   }
 };
 
 TEST_F(FromSettingsDialog, OpensOverTheHiddenSettings) {
-  EXPECT_TRUE(PassFormFromSetup);
   HWND form = PasswordDialogWindow();
   ASSERT_NE(form, nullptr);
+  EXPECT_EQ(PasswordDialogRecord(form), SettingsDialogRecord(setup_)) << "it works on the settings dialog's record";
   EXPECT_TRUE(::IsWindowVisible(form));
   EXPECT_EQ(::GetWindow(form, GW_OWNER), nullptr);
   EXPECT_FALSE(::IsWindowVisible(setup_));
   EXPECT_EQ(OpenForms(), 2);
-  EXPECT_EQ(Settings.SpriteCount, 20) << "the settings in memory, not reloaded";
+  EXPECT_EQ(Record().SpriteCount, 20) << "the settings in memory, not reloaded";
   EXPECT_TRUE(IsEnabled(Saisie(0)));
   EXPECT_FALSE(NewPasswordOpen());
 }
@@ -423,7 +426,7 @@ TEST_F(FromSettingsDialog, SuccessThenAnnulerStoresNothing) {
     EXPECT_NE(watcher.Describe().find(kChanged), std::string::npos) << watcher.Describe();
   }
   ExpectSetupBackIntact();
-  EXPECT_EQ(Settings.PassMot, "Neuf");
+  EXPECT_EQ(SetupRecord().PassMot, "Neuf");
   EXPECT_EQ(StoredValueCount(), 3u) << "nothing saved by the password dialog";
   EXPECT_EQ(Stored("PassMot").value_or(""), EncodePassword("Secret"));
 
@@ -454,13 +457,27 @@ TEST_F(FromSettingsDialog, AnnulerComesBackWithThePasswordUnchanged) {
   TypeChars(Saisie(1), L"Neuf");
   Click(C("Bouton(1)"));
   ExpectSetupBackIntact();
-  EXPECT_EQ(Settings.PassMot, "Secret");
+  EXPECT_EQ(SetupRecord().PassMot, "Secret");
   EXPECT_EQ(StoredValueCount(), 3u);
   // And it opens again, fresh.
   Click(Control(setup_, "Command1"));
   ASSERT_NE(PasswordDialogWindow(), nullptr);
   EXPECT_EQ(TextOf(Saisie(0)), "");
   EXPECT_FALSE(NewPasswordOpen());
+}
+
+// The settings dialog going away from under its password dialog (it cannot be
+// reached while hidden, but code can close it) takes the password dialog
+// with it: that one works on the settings dialog's record.
+TEST_F(FromSettingsDialog, ClosingTheSettingsDialogClosesItsPasswordDialog) {
+  HWND form = PasswordDialogWindow();
+  ASSERT_NE(form, nullptr);
+  TypeChars(Saisie(0), L"Secret");
+  ::DestroyWindow(setup_);
+  PumpMessages();
+  EXPECT_FALSE(::IsWindow(form));
+  EXPECT_EQ(OpenForms(), 0);
+  EXPECT_EQ(StoredValueCount(), 3u) << "nothing saved";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/control_table_win.h"
 #include "common/handles_win.h"
+#include "common/debug_output_testing_win.h"
 #include "setup/layout_testing_win.h"
 
 namespace pellow {
@@ -102,6 +103,54 @@ TEST_F(TableForm, AMovedControlKeepsItsTopInTwipsAndItsVisibility) {
   EXPECT_FALSE(::GetWindowLongW(panel, GWL_STYLE) & WS_VISIBLE);
   // What the panel holds moves with it.
   EXPECT_EQ(PixelsIn(panel, ControlNamed(form_, "in panel")), TwipsToPixels(TwipsRect{120, 120, 615, 615}, 120));
+}
+
+// A name or id the table does not have is a slip in the program: the lookup
+// gives nothing and says so to the debugger; a known one says nothing.
+TEST_F(TableForm, AnUnknownNameOrIdIsToldToTheDebugger) {
+  controls_.Create(form_, kTable, 96);
+  const struct {
+    const char* what;
+    bool (*found)(const ControlSet&);
+    const char* told;  // part of the debug message; null: none
+  } cases[] = {
+      {"known name", [](const ControlSet& c) { return c["check"] != nullptr; }, nullptr},
+      {"known id", [](const ControlSet& c) { return c.ById(15) != nullptr; }, nullptr},
+      {"known definition", [](const ControlSet& c) { return c.DefOf("panel") != nullptr; }, nullptr},
+      {"unknown name", [](const ControlSet& c) { return c["Check3"] != nullptr; }, "\"Check3\""},
+      {"unknown id", [](const ControlSet& c) { return c.ById(99) != nullptr; }, "id 99"},
+      {"unknown definition", [](const ControlSet& c) { return c.DefOf("chek") != nullptr; }, "\"chek\""},
+  };
+  for (const auto& c : cases) {
+    DebugOutputCatcher debug;
+    ASSERT_TRUE(debug.installed());
+    EXPECT_EQ(c.found(controls_), c.told == nullptr) << c.what;
+    if (c.told)
+      EXPECT_TRUE(debug.Saw(c.told)) << c.what << ": " << debug.Describe();
+    else
+      EXPECT_TRUE(debug.seen().empty()) << c.what << ": " << debug.Describe();
+  }
+  // Moving a window that is no control of the table moves nothing, and says so.
+  DebugOutputCatcher debug;
+  RECT before{}, after{};
+  ::GetWindowRect(form_, &before);
+  controls_.MoveTop(form_, 1440);
+  ::GetWindowRect(form_, &after);
+  EXPECT_TRUE(::EqualRect(&before, &after));
+  EXPECT_TRUE(debug.Saw("no control")) << debug.Describe();
+}
+
+// A container name that is not in the table: the control still appears (on
+// the form), and the slip is told.
+TEST_F(TableForm, AnUnknownContainerIsToldToTheDebugger) {
+  static constexpr ControlDef kSlip[] = {
+      {.kind = K::CheckBox, .name = "lost", .id = 30, .caption = "Case", .container = "fraem", .left = 120,
+       .top = 120, .width = 1575, .height = 195},
+  };
+  DebugOutputCatcher debug;
+  controls_.Create(form_, kSlip, 96);
+  EXPECT_EQ(::GetParent(controls_["lost"]), form_);
+  EXPECT_TRUE(debug.Saw("\"fraem\"")) << debug.Describe();
 }
 
 }  // namespace

@@ -24,23 +24,45 @@ namespace pellow::testing {
 
 // Number of values under the settings key (0 when the key is missing).
 inline DWORD StoredValueCount() {
-  HKEY k;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return 0;
+  UniqueKey k;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS) return 0;
   DWORD values = 0;
-  ::RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                     nullptr);
-  ::RegCloseKey(k);
+  ::RegQueryInfoKeyA(k.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
   return values;
 }
 
 // Stores ANSI bytes as REG_SZ.
 inline void Store(const char* name, const std::string& bytes) {
-  HKEY k;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr),
+  UniqueKey k;
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(),
+                              nullptr),
             ERROR_SUCCESS);
-  ::RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.c_str()),
+  ::RegSetValueExA(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.c_str()),
                    static_cast<DWORD>(bytes.size() + 1));
-  ::RegCloseKey(k);
+}
+
+// ---- windows ---------------------------------------------------------------
+
+struct TitleSearch {
+  const wchar_t* caption;
+  HWND found;
+};
+inline BOOL CALLBACK MatchTitle(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<TitleSearch*>(p);
+  wchar_t text[128] = {};
+  ::GetWindowTextW(h, text, 128);
+  if (std::wstring_view(text) != s->caption) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+
+// The top-level window of this thread with this caption (null when none), for
+// a dialog opened by code the test does not call directly.
+inline HWND ThreadWindowTitled(const wchar_t* caption) {
+  TitleSearch search{caption, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), MatchTitle, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // ---- controls --------------------------------------------------------------

@@ -10,11 +10,14 @@
 #include "common/handles_win.h"
 #include "password/password_dialog_win.h"
 #include "setup/settings_dialog_win.h"
-#include "store/globals.h"
+#include "setup/dialog_testing_win.h"
 #include "app/startup_win.h"
 
 namespace pellow {
 namespace {
+
+constexpr wchar_t kSetupCaption[] = L"Propriétés";
+constexpr wchar_t kPassFormCaption[] = L"Qui tu es toi ?";
 
 struct WindowTraits {
   using type = HWND;
@@ -42,15 +45,15 @@ TEST_F(DialogOwner, TheWindowOnTheCommandLineOwnsTheDialog) {
   ASSERT_TRUE(::IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(high))));
   const struct {
     std::string args;
-    HWND (*dialog)();
+    const wchar_t* caption;
   } cases[] = {
-      {"/c:" + std::to_string(low), SettingsDialogWindow},
-      {"/c:" + std::to_string(high), SettingsDialogWindow},
-      {"/a " + std::to_string(high), PasswordDialogWindow},
+      {"/c:" + std::to_string(low), kSetupCaption},
+      {"/c:" + std::to_string(high), kSetupCaption},
+      {"/a " + std::to_string(high), kPassFormCaption},
   };
   for (const auto& c : cases) {
     StartUp(c.args);
-    HWND dialog = c.dialog();
+    HWND dialog = testing::ThreadWindowTitled(c.caption);
     ASSERT_TRUE(dialog) << c.args;
     EXPECT_EQ(::GetWindow(dialog, GW_OWNER), host.get()) << c.args;
     RECT d{}, h{};
@@ -68,7 +71,7 @@ TEST_F(DialogOwner, ADialogCentredOnASmallOwnerInACornerStaysInTheWorkArea) {
                                       nullptr, nullptr));
   ASSERT_TRUE(host);
   StartUp("/c:" + std::to_string(reinterpret_cast<uintptr_t>(host.get())));
-  HWND dialog = SettingsDialogWindow();
+  HWND dialog = testing::ThreadWindowTitled(kSetupCaption);
   ASSERT_TRUE(dialog);
   RECT d{}, work{};
   ::GetWindowRect(dialog, &d);
@@ -81,7 +84,7 @@ TEST_F(DialogOwner, ADialogCentredOnASmallOwnerInACornerStaysInTheWorkArea) {
 TEST_F(DialogOwner, ANumberThatIsNoWindowOwnsNothing) {
   for (const char* args : {"/c", "/c:123456789", "/c:4294967295"}) {
     StartUp(args);
-    HWND dialog = SettingsDialogWindow();
+    HWND dialog = testing::ThreadWindowTitled(kSetupCaption);
     ASSERT_TRUE(dialog) << args;
     EXPECT_EQ(::GetWindow(dialog, GW_OWNER), nullptr) << args;
     ::DestroyWindow(dialog);

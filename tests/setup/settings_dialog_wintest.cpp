@@ -1,6 +1,6 @@
 // frmSSetup on Wine: the real dialog and its controls, driven by the messages
-// a user's clicks, keys and drags produce; checked against Settings and the
-// registry.
+// a user's clicks, keys and drags produce; checked against the settings the
+// dialog holds in memory and the registry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "setup/dialog_testing_win.h"
 #include "setup/layout_testing_win.h"
 #include "setup/settings_dialog_win.h"
-#include "store/globals.h"
 #include "store/settings_store_win.h"
 
 namespace pellow {
@@ -23,19 +22,26 @@ class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override { DeleteProgramKey(); }
   void TearDown() override {
-    if (HWND h = SettingsDialogWindow()) ::DestroyWindow(h);
+    if (::IsWindow(dialog_)) ::DestroyWindow(dialog_);
     PumpMessages();
     DeleteProgramKey();
   }
   // Opens the dialog as "/c" does.
   HWND Open() {
-    ShowSettingsDialog();
+    dialog_ = ShowSettingsDialog();
     PumpMessages();
-    HWND h = SettingsDialogWindow();
-    EXPECT_NE(h, nullptr);
-    return h;
+    EXPECT_NE(dialog_, nullptr);
+    return dialog_;
   }
-  HWND C(std::string_view name) { return Control(SettingsDialogWindow(), name); }
+  HWND C(std::string_view name) { return Control(dialog_, name); }
+  // The settings the open dialog holds in memory.
+  const SettingsRecord& Record() {
+    static const SettingsRecord none;
+    const SettingsRecord* r = SettingsDialogRecord(dialog_);
+    EXPECT_NE(r, nullptr) << "no settings dialog open";
+    return r ? *r : none;
+  }
+  HWND dialog_ = nullptr;
   int SliderPos(std::string_view name) { return static_cast<int>(::SendMessageW(C(name), TBM_GETPOS, 0, 0)); }
   // The control's rectangle in the dialog's client coordinates.
   RECT RectIn(HWND form, HWND h) {
@@ -70,7 +76,7 @@ TEST_F(SettingsDialog, FreshSystemShowsTheDefaults) {
 
   EXPECT_EQ(TextOf(C("txtSprites")), "8");
   EXPECT_EQ(::SendMessageW(C("udCount"), UDM_GETPOS32, 0, 0), 8);
-  EXPECT_EQ(Settings.SpriteCount, 8);
+  EXPECT_EQ(Record().SpriteCount, 8);
   EXPECT_EQ(SliderPos("sldRefreshRate"), 100);
   EXPECT_EQ(SliderPos("sldSize"), 25);
   EXPECT_EQ(SliderPos("sldSpeed"), 1);
@@ -152,7 +158,7 @@ TEST_F(SettingsDialog, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
   ExpectRelayoutOnEveryDpiChange(form, kSetupPlaced);
   // Still a working dialog.
   Click(C("chkTracers"));
-  EXPECT_TRUE(Settings.TracersOn);
+  EXPECT_TRUE(Record().TracersOn);
 }
 
 TEST_F(SettingsDialog, LogoPanelKeepsItsPlaceInTwipsOnAnotherMonitor) {
@@ -181,7 +187,7 @@ TEST_F(SettingsDialog, OkOnAFreshSystemWritesEveryValue) {
   HWND form = Open();
   Click(C("cmdOK"));
   EXPECT_FALSE(::IsWindow(form));
-  EXPECT_EQ(SettingsDialogWindow(), nullptr);
+  EXPECT_EQ(SettingsDialogRecord(form), nullptr);
   EXPECT_EQ(OpenForms(), 0) << "the program ends with its only window";
 
   const std::pair<const char*, const char*> expected[] = {
@@ -215,7 +221,7 @@ TEST_F(SettingsDialog, AnnulerAndTheCloseBoxWriteNothing) {
     Click(C("chkSpeedRND"));
     Click(C("CmdChangeLogo"));
     Click(C("Command5"));
-    EXPECT_EQ(Settings.SpriteCount, 20) << way.what;
+    EXPECT_EQ(Record().SpriteCount, 20) << way.what;
     way.close(form);
     EXPECT_FALSE(::IsWindow(form)) << way.what;
     EXPECT_EQ(StoredValueCount(), 2u) << way.what;
@@ -243,9 +249,9 @@ TEST_F(SettingsDialog, OkStoresWhatWasChanged) {
   EXPECT_EQ(Stored("SizeRandom").value_or(""), "FALSE");
   EXPECT_EQ(Stored("SpriteSize").value_or(""), std::to_string(SettingNamed("SpriteSize").range.max));
   EXPECT_EQ(Stored("gidb_bitmap").value_or(""), "103");
-  Settings = LoadSettings();
-  EXPECT_EQ(Settings.SpriteCount, 17);
-  EXPECT_TRUE(Settings.TracersOn);
+  const SettingsRecord loaded = LoadSettings();
+  EXPECT_EQ(loaded.SpriteCount, 17);
+  EXPECT_TRUE(loaded.TracersOn);
 }
 
 TEST_F(SettingsDialog, StoredValuesShowAtLoad) {
@@ -282,10 +288,10 @@ TEST_F(SettingsDialog, BlankAtLoadAndTheBackgroundCaption) {
   Click(check1);
   EXPECT_FALSE(IsChecked(check1));
   EXPECT_EQ(TextOf(check1), "Fond d'écran Transparent");
-  EXPECT_FALSE(Settings.Blank);
+  EXPECT_FALSE(Record().Blank);
   Click(check1);
   EXPECT_EQ(TextOf(check1), "Fond d'écran masqué");
-  EXPECT_TRUE(Settings.Blank);
+  EXPECT_TRUE(Record().Blank);
 }
 
 TEST_F(SettingsDialog, PasswordStateAtLoad) {
@@ -309,8 +315,8 @@ TEST_F(SettingsDialog, PasswordStateAtLoad) {
     const std::string what = std::string(c.pass_actif ? c.pass_actif : "-") + "/" + (c.pass_mot ? c.pass_mot : "-");
     EXPECT_EQ(IsChecked(C("Check2")), c.check2) << what;
     EXPECT_EQ(IsEnabled(C("Command1")), c.command1) << what;
-    EXPECT_EQ(Settings.PassMot, c.pass_after) << what;
-    EXPECT_EQ(Settings.PassActif, c.pass_actif && std::string(c.pass_actif) == "TRUE") << what;
+    EXPECT_EQ(Record().PassMot, c.pass_after) << what;
+    EXPECT_EQ(Record().PassActif, c.pass_actif && std::string(c.pass_actif) == "TRUE") << what;
     ::DestroyWindow(form);
     PumpMessages();
   }
@@ -331,7 +337,7 @@ TEST_F(SettingsDialog, ProtectionBoxDrivesTheChangeButton) {
   for (bool expected : {true, false, true}) {
     Click(check2);
     EXPECT_EQ(IsChecked(check2), expected);
-    EXPECT_EQ(Settings.PassActif, expected);
+    EXPECT_EQ(Record().PassActif, expected);
     EXPECT_EQ(IsEnabled(command1), expected);
   }
 }
@@ -344,10 +350,10 @@ TEST_F(SettingsDialog, AleatoireDisablesItsSliderAndKeepsTheValue) {
     const int pos = SliderPos(c.slider);
     for (bool random : {!was, was}) {
       Click(box);
-      EXPECT_EQ(Settings.*c.random, random) << c.random_box;
+      EXPECT_EQ(Record().*c.random, random) << c.random_box;
       EXPECT_EQ(IsEnabled(slider), !random) << c.random_box;
       EXPECT_EQ(SliderPos(c.slider), pos) << c.random_box;
-      EXPECT_EQ(Settings.*c.field, pos) << c.random_box;
+      EXPECT_EQ(Record().*c.field, pos) << c.random_box;
     }
   }
 }
@@ -359,13 +365,13 @@ TEST_F(SettingsDialog, SliderKeysReachTheTableBoundsAndTheLabel) {
     const NumberRange r = SettingNamed(c.setting).range;
     HWND slider = C(c.slider);
     PressKey(slider, VK_HOME);
-    EXPECT_EQ(Settings.*c.field, r.min) << c.slider;
+    EXPECT_EQ(Record().*c.field, r.min) << c.slider;
     EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.min)) << c.slider;
     PressKey(slider, VK_RIGHT);
-    EXPECT_EQ(Settings.*c.field, r.min + 1) << c.slider;
+    EXPECT_EQ(Record().*c.field, r.min + 1) << c.slider;
     EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.min + 1)) << c.slider;
     PressKey(slider, VK_END);
-    EXPECT_EQ(Settings.*c.field, r.max) << c.slider;
+    EXPECT_EQ(Record().*c.field, r.max) << c.slider;
     EXPECT_EQ(TextOf(C(c.label)), std::to_string(r.max)) << c.slider;
   }
   EXPECT_EQ(StoredValueCount(), 0u) << "only OK writes";
@@ -385,14 +391,14 @@ TEST_F(SettingsDialog, DraggingTheThumbUpdatesTheLabelLive) {
     // Still dragging: the setting and the number follow the thumb.
     const int pos = SliderPos("sldSpeed");
     EXPECT_GT(pos, last) << "moved by " << dx;
-    EXPECT_EQ(Settings.SpriteSpeed, pos);
+    EXPECT_EQ(Record().SpriteSpeed, pos);
     EXPECT_EQ(TextOf(C("lblSpeed")), std::to_string(pos));
     last = pos;
   }
   ::SendMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(x0 + 70, y));
   PumpMessages();
-  EXPECT_EQ(Settings.SpriteSpeed, SliderPos("sldSpeed"));
-  EXPECT_EQ(TextOf(C("lblSpeed")), std::to_string(Settings.SpriteSpeed));
+  EXPECT_EQ(Record().SpriteSpeed, SliderPos("sldSpeed"));
+  EXPECT_EQ(TextOf(C("lblSpeed")), std::to_string(Record().SpriteSpeed));
   EXPECT_EQ(StoredValueCount(), 0u) << "only OK writes";
 }
 
@@ -405,13 +411,12 @@ TEST_F(SettingsDialog, CountBoxReadsTheLeadingNumberWithoutClamping) {
   for (const auto& [typed, count] : cases) {
     TypeOver(box, typed);
     EXPECT_EQ(TextOf(box), typed);
-    EXPECT_EQ(Settings.SpriteCount, count) << typed;
+    EXPECT_EQ(Record().SpriteCount, count) << typed;
   }
   TypeOver(box, "abc");
   Click(C("cmdOK"));
   EXPECT_EQ(Stored("SpriteCount").value_or(""), "0");
-  Settings = LoadSettings();
-  EXPECT_EQ(Settings.SpriteCount, 8) << "read back into range";
+  EXPECT_EQ(LoadSettings().SpriteCount, 8) << "read back into range";
 }
 
 TEST_F(SettingsDialog, UpDownStepsTheCountWithinItsRange) {
@@ -419,13 +424,13 @@ TEST_F(SettingsDialog, UpDownStepsTheCountWithinItsRange) {
   HWND box = C("txtSprites");
   PressKey(box, VK_UP);
   EXPECT_EQ(TextOf(box), "9");
-  EXPECT_EQ(Settings.SpriteCount, 9);
+  EXPECT_EQ(Record().SpriteCount, 9);
   TypeOver(box, "30");
   PressKey(box, VK_UP);
-  EXPECT_EQ(Settings.SpriteCount, 30) << "stops at the top of the range";
+  EXPECT_EQ(Record().SpriteCount, 30) << "stops at the top of the range";
   TypeOver(box, "1");
   PressKey(box, VK_DOWN);
-  EXPECT_EQ(Settings.SpriteCount, 1) << "stops at the bottom of the range";
+  EXPECT_EQ(Record().SpriteCount, 1) << "stops at the bottom of the range";
 }
 
 TEST_F(SettingsDialog, LogoPanelRoundTrip) {
@@ -437,7 +442,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
   const Case cases[] = {{"Command4", 101, 35, 35}, {"Command5", 102, 48, 39}, {"Command2", 103, 38, 38}};
   Store("gidb_bitmap", "102");
   HWND form = Open();
-  EXPECT_EQ(Settings.gidb_bitmap, 102);
+  EXPECT_EQ(Record().gidb_bitmap, 102);
   HWND panel = C("pict_idb");
   for (const Case& c : cases) {
     Click(C("CmdChangeLogo"));
@@ -463,7 +468,7 @@ TEST_F(SettingsDialog, LogoPanelRoundTrip) {
     EXPECT_EQ(bm.bmHeight, c.height) << c.button;
 
     Click(button);
-    EXPECT_EQ(Settings.gidb_bitmap, c.logo);
+    EXPECT_EQ(Record().gidb_bitmap, c.logo);
     EXPECT_EQ(RectIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, DpiOf(form))) << c.button;
     RECT client{};
     ::GetClientRect(form, &client);
@@ -524,13 +529,13 @@ TEST_F(SettingsDialog, F1AndQuestionMarkOpenTheAboutBox) {
   }
   // The "?" typed into the count box is inserted after the About box.
   EXPECT_EQ(TextOf(C("txtSprites")), "8?");
-  EXPECT_EQ(Settings.SpriteCount, 8);
+  EXPECT_EQ(Record().SpriteCount, 8);
 }
 
 TEST_F(SettingsDialog, EnterIsOk) {
   HWND form = Open();
   PressKey(C("chkTracers"), VK_SPACE);
-  EXPECT_TRUE(Settings.TracersOn);
+  EXPECT_TRUE(Record().TracersOn);
   PressKey(C("txtSprites"), VK_RETURN);
   EXPECT_FALSE(::IsWindow(form));
   EXPECT_EQ(Stored("TracersOn").value_or(""), "TRUE");

@@ -3,11 +3,12 @@
 
 #include <cwchar>
 
+#include "common/debug_output_testing_win.h"
 #include "common/handles_win.h"
 #include "store/encoding.h"
+#include "store/globals.h"
 #include "store/guard_win.h"
 #include "saver/saver_window_win.h"
-#include "store/globals.h"
 #include "store/registry_win.h"
 #include "store/settings_store_win.h"
 #include "app/startup_win.h"
@@ -25,30 +26,26 @@ class Store : public ::testing::Test {
     ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin");
     ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Talvin");
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-      HKEY k;
-      if (::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, &k) == ERROR_SUCCESS) {
-        ::RegDeleteValueA(k, kGuardValue);
-        ::RegCloseKey(k);
-      }
+      UniqueKey k;
+      if (::RegOpenKeyExA(root, kRunOnceKey, 0, KEY_SET_VALUE, k.put()) == ERROR_SUCCESS)
+        ::RegDeleteValueA(k.get(), kGuardValue);
     }
   }
   static void Put(HKEY root, const char* path, const char* name, DWORD type, const void* data, DWORD size) {
-    HKEY k;
-    ASSERT_EQ(::RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr), ERROR_SUCCESS);
-    ASSERT_EQ(::RegSetValueExA(k, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-    ::RegCloseKey(k);
+    UniqueKey k;
+    ASSERT_EQ(::RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(), nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExA(k.get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
   }
   static void PutText(const char* name, const std::string& text) {
     Put(HKEY_CURRENT_USER, kTestKey, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
   }
   // The raw bytes of a value, or "<missing>".
   static std::string Raw(HKEY root, const char* path, const char* name) {
-    HKEY k;
-    if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return "<missing>";
+    UniqueKey k;
+    if (::RegOpenKeyExA(root, path, 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS) return "<missing>";
     char buf[4096];
     DWORD size = sizeof buf, type = 0;
-    LONG r = ::RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    ::RegCloseKey(k);
+    LONG r = ::RegQueryValueExA(k.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
     if (r != ERROR_SUCCESS) return "<missing>";
     return std::string(buf, size);
   }
@@ -125,24 +122,47 @@ TEST_F(Store, ReadAppTextAndWriteValueText) {
   EXPECT_EQ(ReadAppText("Dword", "Talvin", true), kNotTextMessage);
 }
 
+// A key that cannot be created fails the write, and says so to the debugger;
+// a write that works says nothing.
+TEST_F(Store, AKeyThatCannotBeCreatedFailsTheWriteAndIsTold) {
+  const HKEY no_root = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x7FFF1234));  // no key, open or predefined
+  {
+    testing::DebugOutputCatcher debug;
+    ASSERT_TRUE(debug.installed());
+    std::string t = "oui";
+    EXPECT_FALSE(WriteKeyText(no_root, kTestKey, "Voir", t));
+    EXPECT_TRUE(debug.Saw(std::string("cannot create the registry key \"") + kTestKey)) << debug.Describe();
+  }
+  {
+    testing::DebugOutputCatcher debug;
+    EXPECT_NE(WriteValueText(no_root, "Software\\Talvin\\Talvin", "Pellow", "41"), ERROR_SUCCESS);
+    EXPECT_TRUE(debug.Saw("cannot create the registry key \"Software\\Talvin\\Talvin")) << debug.Describe();
+  }
+  {
+    testing::DebugOutputCatcher debug;
+    std::string t = "oui";
+    EXPECT_TRUE(WriteKeyText(HKEY_CURRENT_USER, kTestKey, "Voir", t));
+    EXPECT_EQ(WriteValueText(HKEY_CURRENT_USER, kTestKey, "Other", "1"), ERROR_SUCCESS);
+    EXPECT_TRUE(debug.seen().empty()) << debug.Describe();
+  }
+}
+
 TEST_F(Store, FreshSystemLoadsTheDefaults) {
-  Settings = {};
-  Settings = LoadSettings();
-  EXPECT_EQ(Settings.SpriteCount, 8);
-  EXPECT_EQ(Settings.RefreshRate, 100);
-  EXPECT_EQ(Settings.SpriteSize, 25);
-  EXPECT_EQ(Settings.SpriteSpeed, 1);
-  EXPECT_TRUE(Settings.SizeRandom);
-  EXPECT_FALSE(Settings.TracersOn || Settings.RateRandom || Settings.SpeedRandom || Settings.Blank ||
-               Settings.PassActif);
-  EXPECT_EQ(Settings.PassMot, "");
-  EXPECT_EQ(Settings.gidb_bitmap, 101);
+  const SettingsRecord settings = LoadSettings();
+  EXPECT_EQ(settings.SpriteCount, 8);
+  EXPECT_EQ(settings.RefreshRate, 100);
+  EXPECT_EQ(settings.SpriteSize, 25);
+  EXPECT_EQ(settings.SpriteSpeed, 1);
+  EXPECT_TRUE(settings.SizeRandom);
+  EXPECT_FALSE(settings.TracersOn || settings.RateRandom || settings.SpeedRandom || settings.Blank ||
+               settings.PassActif);
+  EXPECT_EQ(settings.PassMot, "");
+  EXPECT_EQ(settings.gidb_bitmap, 101);
 }
 
 TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
-  Settings = {};
-  Settings = LoadSettings();
-  SaveSettings(Settings);
+  const SettingsRecord loaded = LoadSettings();
+  SaveSettings(loaded);
   const std::pair<const char*, const char*> fresh[] = {
       {"SpriteCount", "8"}, {"TracersOn", "FALSE"},  {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
       {"SpriteSize", "25"}, {"SizeRandom", "TRUE"},  {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
@@ -151,7 +171,7 @@ TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   for (auto [name, text] : fresh)
     EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, name), std::string(text) + '\0') << name;
 
-  SettingsRecord changed = Settings;
+  SettingsRecord changed = loaded;
   changed.SpriteCount = 30;
   changed.TracersOn = true;
   changed.RefreshRate = 1;
@@ -161,12 +181,9 @@ TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   // Scrambles to a blank at both ends: kept all the same.
   changed.PassMot = std::string("\xCE""ab\xC8", 4);
   changed.gidb_bitmap = 103;
-  Settings = changed;
-  SaveSettings(Settings);
+  SaveSettings(changed);
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "PassMot"), EncodePassword(changed.PassMot) + '\0');
-  Settings = {};
-  Settings = LoadSettings();
-  EXPECT_EQ(Settings, changed);
+  EXPECT_EQ(LoadSettings(), changed);
 }
 
 TEST_F(Store, LoadAppliesTheRangeRules) {
@@ -175,12 +192,12 @@ TEST_F(Store, LoadAppliesTheRangeRules) {
   PutText("TracersOn", "true");
   PutText("SizeRandom", "FALSE");
   PutText("gidb_bitmap", "7");
-  Settings = LoadSettings();
-  EXPECT_EQ(Settings.SpriteCount, 30);
-  EXPECT_EQ(Settings.SpriteSize, 150);
-  EXPECT_FALSE(Settings.TracersOn);
-  EXPECT_FALSE(Settings.SizeRandom);
-  EXPECT_EQ(Settings.gidb_bitmap, 101);
+  const SettingsRecord settings = LoadSettings();
+  EXPECT_EQ(settings.SpriteCount, 30);
+  EXPECT_EQ(settings.SpriteSize, 150);
+  EXPECT_FALSE(settings.TracersOn);
+  EXPECT_FALSE(settings.SizeRandom);
+  EXPECT_EQ(settings.gidb_bitmap, 101);
 }
 
 TEST_F(Store, GuardArmsAndDisarms) {
