@@ -78,12 +78,6 @@ class ssSprite {
   std::unique_ptr<Impl> impl;
 };
 
-// The saver's canvases and sprites, to be moved into the saver object. The
-// canvases are declared first: they outlive the sprites that draw through
-// them.
-inline SpriteCanvases SaverCanvases;
-inline SpriteList Sprites;
-
 class ssEngine {
  public:
   // The sprites it makes draw through `canvases` with surfaces from

@@ -9,7 +9,6 @@
 #include "password/password_dialog_win.h"
 #include "saver/saver_harness_win.h"
 #include "setup/dialog_testing_win.h"
-#include "store/globals.h"
 
 namespace pellow::testing {
 namespace {
@@ -72,13 +71,11 @@ class PasswordChain : public SaverTest {
   void SetUp() override {
     SaverTest::SetUp();
     ASSERT_EQ(::GetACP(), 1252u) << "the table is written for the Western code page";
-    PassFormFromSetup = false;
   }
   void TearDown() override {
-    PassFormFromSetup = true;  // a dialog left open must not save
+    // A dialog left open saves as it closes; the registry is cleaned after.
     if (HWND h = PasswordDialogWindow()) ::DestroyWindow(h);
     PumpMessages();
-    PassFormFromSetup = false;
     SaverTest::TearDown();
   }
 
@@ -116,11 +113,10 @@ class PasswordChain : public SaverTest {
     Store("PassActif", "TRUE");
     Store("SpriteCount", "1");
     Store("Blank", "TRUE");
-    Settings = SettingsRecord{};
-    ShowPasswordDialog();
+    HWND form = ShowPasswordDialog();
     PumpMessages();
-    HWND form = PasswordDialogWindow();
     ASSERT_NE(form, nullptr);
+    ASSERT_EQ(PasswordDialogWindow(), form);
     ASSERT_FALSE(IsEnabled(Control(form, "Saisie(0)"))) << "no password yet";
     HWND box1 = Control(form, "Saisie(1)");
     HWND box2 = Control(form, "Saisie(2)");
@@ -142,7 +138,8 @@ class PasswordChain : public SaverTest {
       EXPECT_EQ(said.find(kChanged), std::string::npos) << said;
       EXPECT_TRUE(seen.back().owner_visible) << "refused with the dialog in view";
       EXPECT_TRUE(::IsWindowVisible(form));
-      EXPECT_EQ(Settings.PassMot, "");
+      ASSERT_NE(PasswordDialogRecord(form), nullptr);
+      EXPECT_EQ(PasswordDialogRecord(form)->PassMot, "") << "the record it edits";
       EXPECT_EQ(StoredValueCount(), 3u) << "nothing stored";
       Click(Control(form, "Bouton(1)"));  // Annuler: every setting saved, no password
       EXPECT_FALSE(::IsWindow(form));

@@ -6,7 +6,6 @@
 #include "common/debug_output_testing_win.h"
 #include "common/handles_win.h"
 #include "store/encoding.h"
-#include "store/globals.h"
 #include "store/guard_win.h"
 #include "saver/saver_window_win.h"
 #include "store/registry_win.h"
