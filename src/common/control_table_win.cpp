@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "common/forms_win.h"
 #include "common/text_win.h"
 
 namespace pellow {
@@ -61,17 +62,6 @@ LRESULT CALLBACK PictureBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-void RegisterPictureBoxClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = PictureBoxProc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kPictureBoxClass;
-  registered = ::RegisterClassW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 struct WindowShape {
@@ -174,7 +164,7 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table) { Create(f
 
 void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
   if (!controls_.empty()) return;
-  RegisterPictureBoxClass();
+  RegisterFormClass(FormClass{.name = kPictureBoxClass}, PictureBoxProc);
   ::SetPropW(form, kControlSetProp, this);
   form_ = form;
   dpi_ = dpi > 0 ? dpi : SystemDpi();

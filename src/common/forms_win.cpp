@@ -13,6 +13,8 @@ struct Form {
   FormHooks hooks;
 };
 
+// Process-wide on purpose: the message loop runs the whole program's windows,
+// and the process lives as long as one of them is open.
 std::vector<Form>& Forms() {
   static std::vector<Form> forms;
   return forms;
