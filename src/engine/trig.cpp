@@ -93,6 +93,7 @@ constexpr double kPio2Lo2 = -0x1.f1976b7ed8fbcp-110;
 constexpr double kPio4Hi = 0x1.921fb54442d18p-1;
 
 // atan(k/8) for k = 0 .. 8.
+// clang-format off
 constexpr Pair kAtanEighths[9] = {
     {0.0, 0.0},
     {0x1.fd5ba9aac2f6ep-4, -0x1.cd37686760c17p-59},
@@ -104,6 +105,7 @@ constexpr Pair kAtanEighths[9] = {
     {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56},
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 };
+// clang-format on
 
 // Below this size the functions' first terms already round to the result:
 // atan x and sin x to x, cos x to 1 (and the pairs would lose bits to underflow).

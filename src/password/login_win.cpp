@@ -26,6 +26,7 @@ constexpr int kIdPassword = 101;
 constexpr int kIdMessage = 102;
 
 // The prompt's controls, laid out in twips (1440 to the inch).
+// clang-format off
 constexpr ControlDef kControls[] = {
     {.kind = ControlKind::Label, .name = "lblLabels", .id = kIdLabel, .caption = "&Mot de passe:", .left = 105,
      .top = 165, .width = 1260, .height = 270},
@@ -38,6 +39,7 @@ constexpr ControlDef kControls[] = {
     {.kind = ControlKind::Button, .name = "cmdCancel", .id = IDCANCEL, .caption = "Annuler", .left = 2100,
      .top = 1005, .width = 1140, .height = 390},
 };
+// clang-format on
 constexpr int kClientWidth = 3855;
 constexpr int kClientHeight = 1575;
 constexpr FormSize kLoginSize{kClientWidth, kClientHeight, true};

@@ -15,6 +15,7 @@ namespace {
 
 constexpr wchar_t kPassFormClass[] = L"PellowPassForm";
 
+// clang-format off
 enum Id : int {
   kBouton0 = IDOK,
   kBouton1 = IDCANCEL,
@@ -23,6 +24,7 @@ enum Id : int {
   kSaisie2 = kSaisieIds[2],
   kNumero0 = 210, kAffiche1, kMotdepasse1, kInfo,
 };
+// clang-format on
 
 constexpr int kMaxPasswordLength = 15;
 
@@ -39,6 +41,7 @@ constexpr FontSpec kPasswordFont{L"Arial", 15.75, true};
 using K = ControlKind;
 
 // In tab order.
+// clang-format off
 constexpr ControlDef kPassControls[] = {
     {.kind = K::Label, .name = "Numéro(0)", .id = kNumero0, .caption = "Nouveau mot de passe",
      .left = 120, .top = 600, .width = 2175, .height = 255, .font = &kLabelFont},
@@ -62,6 +65,7 @@ constexpr ControlDef kPassControls[] = {
     {.kind = K::Label, .name = "Info", .id = kInfo,
      .left = 120, .top = 1560, .width = 2655, .height = 495, .font = &kInfoFont},
 };
+// clang-format on
 
 // The client area is given; frame and caption come on top.
 constexpr FormSize kPassSize{kPassFormClientWidthTwips, kPassFormClientHeightTwips, true};

@@ -20,6 +20,7 @@ namespace {
 
 constexpr wchar_t kSetupClass[] = L"PellowSetup";
 
+// clang-format off
 enum Id : int {
   kCmdOK = IDOK,
   kCmdCancel = IDCANCEL,
@@ -31,6 +32,7 @@ enum Id : int {
   kLabel3 = 150,
   kPictIdb = 160, kCommand4, kCommand5, kCommand2, kLabel4, kLabel5,
 };
+// clang-format on
 
 constexpr FontSpec kSmallArial{L"Arial", 6.75, false};
 
@@ -38,6 +40,7 @@ using K = ControlKind;
 
 // The form, control by control: kind, name, id, caption, container, twips.
 // Containers come before what they hold; the order is the tab order.
+// clang-format off
 constexpr ControlDef kSetupControls[] = {
     {.kind = K::Frame, .name = "fSettings", .id = kFrSettings, .caption = "Images",
      .left = 90, .top = 0, .width = 2355, .height = 1335},
@@ -124,6 +127,7 @@ constexpr ControlDef kSetupControls[] = {
                 "auront un affichage de mauvaise qualité... Préférez un affichage 16 bits (65536 couleurs) !",
      .container = "pict_idb", .left = 120, .top = 1320, .width = 5655, .height = 735},
 };
+// clang-format on
 
 // A slider, the label that shows its value, the setting it edits.
 struct SliderGroup {
@@ -132,11 +136,13 @@ struct SliderGroup {
   const char* setting;
   int32_t SettingsRecord::*field;
 };
+// clang-format off
 constexpr SliderGroup kSliders[] = {
     {kSldRefreshRate, kLblRefresh, "RefreshRate", &SettingsRecord::RefreshRate},
     {kSldSize, kLblSize, "SpriteSize", &SettingsRecord::SpriteSize},
     {kSldSpeed, kLblSpeed, "SpriteSpeed", &SettingsRecord::SpriteSpeed},
 };
+// clang-format on
 
 // An "Aléatoire" box, the slider it disables, the setting it edits.
 struct RandomBox {
@@ -144,11 +150,13 @@ struct RandomBox {
   int slider;
   bool SettingsRecord::*field;
 };
+// clang-format off
 constexpr RandomBox kRandomBoxes[] = {
     {kChkRefreshRND, kSldRefreshRate, &SettingsRecord::RateRandom},
     {kChkSizeRND, kSldSize, &SettingsRecord::SizeRandom},
     {kChkSpeedRND, kSldSpeed, &SettingsRecord::SpeedRandom},
 };
+// clang-format on
 
 // A logo button and the logo it chooses.
 struct LogoButton {

@@ -34,6 +34,7 @@ struct NumberOption {
   std::string_view option;
   std::string_view setting;
 };
+// clang-format off
 constexpr NumberOption kNumberOptions[] = {
     {"count", "SpriteCount"}, {"size", "SpriteSize"}, {"speed", "SpriteSpeed"}, {"rate", "RefreshRate"}};
 
@@ -42,6 +43,7 @@ struct FlagOption {
   std::string_view option;
   bool SettingsRecord::*flag;
 };
+// clang-format on
 constexpr FlagOption kFlagOptions[] = {{"random-size", &SettingsRecord::SizeRandom},
                                        {"random-speed", &SettingsRecord::SpeedRandom},
                                        {"random-rate", &SettingsRecord::RateRandom},

@@ -7,6 +7,7 @@ namespace pellow {
 namespace {
 
 TEST(CommandLine, SwitchComesFromTheTrimmedLowerCasedCopy) {
+  // clang-format off
   const std::pair<const char*, RunSwitch> cases[] = {
       {"", RunSwitch::FullScreen},          {"   ", RunSwitch::FullScreen},
       {"/s", RunSwitch::FullScreen},        {"/S", RunSwitch::FullScreen},
@@ -18,6 +19,7 @@ TEST(CommandLine, SwitchComesFromTheTrimmedLowerCasedCopy) {
       {"s", RunSwitch::Unknown},            {"-s", RunSwitch::Unknown},
       {"/", RunSwitch::Unknown},
   };
+  // clang-format on
   for (auto [raw, sw] : cases) EXPECT_EQ(SwitchOf(WorkingCopy(raw)), sw) << '"' << raw << '"';
 }
 
@@ -27,17 +29,20 @@ TEST(CommandLine, UnknownSwitchMessageQuotesTheRawText) {
 }
 
 TEST(CommandLine, HostWindowIsTheLongestNumericTail) {
+  // clang-format off
   const std::pair<const char*, uint32_t> cases[] = {
       {"/p 1234", 1234},     {"/p:1234", 1234},     {"/p", 0},          {"/p ", 0},
       {"/p   77  ", 77},     {"/p 12ab", 0},        {"/p &h10", 16},    {"/p -1", 0xFFFFFFFFu},
       {"/p 1234567890123456789012345", 2147483647}, {"/p:0", 0},        {"/p 2.5", 2},
   };
+  // clang-format on
   for (auto [text, hwnd] : cases) EXPECT_EQ(HostWindowFromCommandLine(WorkingCopy(text)), hwnd) << text;
 }
 
 // Handles are unsigned 32-bit numbers: the upper half of the range is as valid
 // as the lower one. Beyond it, and below 0, the old saturating reading stays.
 TEST(CommandLine, HostWindowIsTheHandlesThirtyTwoBits) {
+  // clang-format off
   const std::pair<const char*, uint32_t> cases[] = {
       {"/p 2147483647", 2147483647u},      {"/p 2147483648", 2147483648u},
       {"/p 2147483648.5", 2147483648u},    {"/p 3000000000", 3000000000u},
@@ -50,10 +55,12 @@ TEST(CommandLine, HostWindowIsTheHandlesThirtyTwoBits) {
       {"/c:3000000000", 3000000000u},      {"/a 3000000000", 3000000000u},
       {"/C:4294967295", 4294967295u},      {"/c", 0},
   };
+  // clang-format on
   for (auto [text, hwnd] : cases) EXPECT_EQ(HostWindowFromCommandLine(WorkingCopy(text)), hwnd) << text;
 }
 
 TEST(CommandLine, ArgumentsFollowTheProgramName) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"Pellow.scr /x", "/x"},
       {"\"C:\\Program Files\\Pellow.scr\" /X foo", "/X foo"},
@@ -62,6 +69,7 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
       {"\"Pellow.scr\"", ""},
       {"C:\\Pellow.scr\t/c ", "/c "},
   };
+  // clang-format on
   for (auto [full, args] : cases) EXPECT_EQ(ArgumentsOf(full), args) << full;
 }
 
@@ -69,6 +77,7 @@ TEST(CommandLine, ArgumentsFollowTheProgramName) {
 // started as it stands, the program gets it unquoted too, blanks and all.
 TEST(CommandLine, OwnPathUnquotedIsAllOfTheProgramName) {
   const std::string_view installed = "C:\\Program Files (x86)\\Pellow\\Pellow.scr";
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Program Files (x86)\\Pellow\\Pellow.scr", ""},
       {"C:\\Program Files (x86)\\Pellow\\Pellow.scr /s", "/s"},
@@ -80,11 +89,12 @@ TEST(CommandLine, OwnPathUnquotedIsAllOfTheProgramName) {
       {"C:\\Program Files (x86)\\Pellow\\Pellow.scrx /s", "Files (x86)\\Pellow\\Pellow.scrx /s"},
       {"C:\\Program", ""},
   };
+  // clang-format on
   for (auto [full, args] : cases) EXPECT_EQ(ArgumentsOf(full, installed), args) << full;
 
-  const std::string_view accented = "C:\\\xC3\x89" "crans de veille\\Pellow\\Pellow.scr";
-  EXPECT_EQ(ArgumentsOf("C:\\\xC3\x89" "crans de veille\\Pellow\\Pellow.scr", accented), "");
-  EXPECT_EQ(ArgumentsOf("C:\\\xC3\x89" "crans de veille\\Pellow\\Pellow.scr /S", accented), "/S");
+  const std::string_view accented = "C:\\\u00C9crans de veille\\Pellow\\Pellow.scr";
+  EXPECT_EQ(ArgumentsOf("C:\\\u00C9crans de veille\\Pellow\\Pellow.scr", accented), "");
+  EXPECT_EQ(ArgumentsOf("C:\\\u00C9crans de veille\\Pellow\\Pellow.scr /S", accented), "/S");
 }
 
 TEST(CommandLine, GuardCommandIsTheQuotedPathWithOneBackslashBeforeTheName) {
@@ -95,8 +105,8 @@ TEST(CommandLine, GuardCommandIsTheQuotedPathWithOneBackslashBeforeTheName) {
             "\"C:\\Program Files (x86)\\Pellow Test\\Pellow.scr\"");
   EXPECT_EQ(GuardCommandFor("C:\\Pellow.scr"), "\"C:\\Pellow.scr\"");
   EXPECT_EQ(GuardCommandFor("D:\\a.b\\Saver"), "\"D:\\a.b\\Saver.scr\"");
-  EXPECT_EQ(GuardCommandFor("C:\\\xC3\x89" "crans de veille\\Pellow\\Pellow.SCR"),
-            "\"C:\\\xC3\x89" "crans de veille\\Pellow\\Pellow.scr\"");
+  EXPECT_EQ(GuardCommandFor("C:\\\u00C9crans de veille\\Pellow\\Pellow.SCR"),
+            "\"C:\\\u00C9crans de veille\\Pellow\\Pellow.scr\"");
   // What the command line reading makes of it: the program alone, no switch.
   const std::string cmd = GuardCommand("C:\\Program Files (x86)\\Pellow Test", "Pellow");
   EXPECT_EQ(ArgumentsOf(cmd, "C:\\Program Files (x86)\\Pellow Test\\Pellow.scr"), "");

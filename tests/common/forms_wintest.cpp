@@ -84,12 +84,14 @@ TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
     bool sent;      // the close request comes in a message sent from another thread
     bool then_box;  // a message box follows while no form is left
   };
+  // clang-format off
   const Case cases[] = {
       {"sent from another thread, then a message box", true, true},
       {"sent from another thread", true, false},
       {"posted, then a message box", false, true},
       {"posted", false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LoopThread loop;

@@ -15,6 +15,7 @@ TEST(Twips, ToPixelsRoundsToTheNearestHalvesAwayFromZero) {
   struct Case {
     int twips, dpi, pixels;
   };
+  // clang-format off
   const Case cases[] = {
       {15, 96, 1},    {7, 96, 0},     {8, 96, 1},       // 15 twips a pixel at 100 %
       {6, 120, 1},    {5, 120, 0},    {5, 144, 1},      // exact halves go up
@@ -29,6 +30,7 @@ TEST(Twips, ToPixelsRoundsToTheNearestHalvesAwayFromZero) {
       {1575, 96, 105}, {1575, 120, 131}, {1575, 144, 158}, {1575, 192, 210},
       {0, 192, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " at " << c.dpi;
 }
 
@@ -70,12 +72,14 @@ TEST(Twips, FontHeightsForTheDialogsFonts) {
     double points;
     int heights[4];  // at 96, 120, 144, 192
   };
+  // clang-format off
   const Case cases[] = {
       {8.25, {-11, -14, -17, -22}},   // the dialog font, the password dialog's status line
       {6.75, {-9, -11, -14, -18}},    // the web address under the settings
       {9.75, {-13, -16, -20, -26}},   // the password dialog's labels
       {15.75, {-21, -26, -32, -42}},  // the password boxes
   };
+  // clang-format on
   for (const Case& c : cases)
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(FontHeightForDpi(c.points, kDpis[i]), c.heights[i]) << c.points << " pt at " << kDpis[i];

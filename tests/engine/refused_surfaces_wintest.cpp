@@ -76,6 +76,7 @@ TEST_P(RefusedSurfacesTest, TheSpriteStillDrawsThePlainRoutinesPixels) {
   }
 }
 
+// clang-format off
 const Case kCases[] = {
     {"the window's copy refused", 35 * 35, false, false, false},
     {"the window's copy refused, tracers", 35 * 35, true, false, false},
@@ -85,6 +86,7 @@ const Case kCases[] = {
     {"no background surface", 1 << 30, false, false, true},
     {"no background surface, every surface refused", 0, false, false, true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Ways, RefusedSurfacesTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) {

@@ -65,6 +65,7 @@ TEST_F(LoginTest, PromptHasItsControlsAndIsTopmost) {
 }
 
 TEST_F(LoginTest, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
+  // clang-format off
   const PlacedControl placed[] = {
       {"lblLabels", nullptr, {105, 165, 1260, 270}, kDialogFace, 8.25},
       {"txtPassword", nullptr, {1395, 120, 2325, 330}, kDialogFace, 8.25},
@@ -72,6 +73,7 @@ TEST_F(LoginTest, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
       {"cmdOK", nullptr, {495, 1005, 1140, 390}, kDialogFace, 8.25},
       {"cmdCancel", nullptr, {2100, 1005, 1140, 390}, kDialogFace, 8.25},
   };
+  // clang-format on
   HWND saver = LoadFullScreen(Protected());
   ASSERT_NE(saver, nullptr);
   HWND login = OpenByKey(saver);
@@ -140,11 +142,13 @@ TEST_F(LoginTest, TextTheCodePageCannotHoldNeverMatches) {
     const char* typed;
     bool ends;
   };
+  // clang-format off
   const Case cases[] = {
       {"??????", "пароль", false}, {"??????", "??????", true},
       {"Amot", "Āmot", false},     {"Amot", "Amot", true},
       {"x8", "x∞", false},         {"x8", "x8", true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
     CleanRegistry();
@@ -238,6 +242,7 @@ TEST_F(LoginTest, ClosingThePromptLeavesTheSaverRunning) {
     const char* name;
     void (*close)(HWND login);
   };
+  // clang-format off
   const Way ways[] = {
       {"Annuler", [](HWND l) { Click(l, IDCANCEL); }},
       {"close box", [](HWND l) { ::SendMessageW(l, WM_SYSCOMMAND, SC_CLOSE, 0); }},
@@ -248,6 +253,7 @@ TEST_F(LoginTest, ClosingThePromptLeavesTheSaverRunning) {
          ::PostMessageW(box, WM_KEYUP, VK_ESCAPE, 0xC0000000);
        }},
   };
+  // clang-format on
   HWND saver = LoadFullScreen(Protected());
   const int hidden = CursorCount();
   for (const Way& w : ways) {
@@ -277,6 +283,7 @@ TEST_F(LoginTest, CloseRequestsOnAProtectedSaverOpenThePrompt) {
     WPARAM wp;
     LPARAM lp;
   };
+  // clang-format off
   const Req reqs[] = {
       {"WM_CLOSE", WM_CLOSE, 0, 0},
       {"system close", WM_SYSCOMMAND, SC_CLOSE, 0},
@@ -284,6 +291,7 @@ TEST_F(LoginTest, CloseRequestsOnAProtectedSaverOpenThePrompt) {
       {"Alt+Tab", WM_SYSKEYDOWN, VK_TAB, 0x20000000},
       {"Esc", WM_KEYDOWN, VK_ESCAPE, 0},
   };
+  // clang-format on
   HWND saver = LoadFullScreen(Protected());
   for (const Req& r : reqs) {
     SCOPED_TRACE(r.name);
@@ -354,11 +362,13 @@ TEST_F(LoginTest, CloseRequestsEndAProtectedPreview) {
     WPARAM wp;
     bool prompt_open;
   };
+  // clang-format off
   const Req reqs[] = {
       {"WM_CLOSE", WM_CLOSE, 0, false},
       {"system close", WM_SYSCOMMAND, SC_CLOSE, false},
       {"WM_CLOSE with the prompt open", WM_CLOSE, 0, true},
   };
+  // clang-format on
   for (const Req& r : reqs) {
     SCOPED_TRACE(r.name);
     HWND saver = LoadPreview(Protected());

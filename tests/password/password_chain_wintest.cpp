@@ -186,6 +186,7 @@ TEST(PasswordText, OnlyExactConversionsGiveText) {
     const char* utf8;
     std::optional<std::string> exact;
   };
+  // clang-format off
   const Case cases[] = {
       {"", std::string()},
       {"Secret", std::string("Secret")},
@@ -196,6 +197,7 @@ TEST(PasswordText, OnlyExactConversionsGiveText) {
       {"∞", std::nullopt},
       {"?", std::string("?")},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ToAnsiExact(Widen(c.utf8)), c.exact) << c.utf8;
   for (int code = 1; code <= 255; ++code) {
     const std::string one(1, static_cast<char>(code));

@@ -131,6 +131,7 @@ TEST_F(PasswordDialog, PasswordBoxesMaskAndStopAtFifteen) {
 TEST_F(PasswordDialog, TooltipsOfTheBoxesAndButtons) {
   OpenStandAlone();
   HWND form = PasswordDialogWindow();
+  // clang-format off
   const std::pair<const char*, const char*> tips[] = {
       {"Saisie(0)", "Tapez ici votre ancien mot de passe !"},
       {"Saisie(1)", "Tapez ici le nouveau mot de passe !"},
@@ -138,6 +139,7 @@ TEST_F(PasswordDialog, TooltipsOfTheBoxesAndButtons) {
       {"Bouton(0)", "Vos saisies seront contrôlées !"},
       {"Bouton(1)", "Fin du programme !"},
   };
+  // clang-format on
   HWND tooltips = nullptr;
   for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
     wchar_t cls[64] = {};
@@ -192,6 +194,7 @@ TEST_F(PasswordDialog, TabOrderAndCaptions) {
 
 // The labels in Arial 9.75, the boxes in Arial bold 15.75, the status line in
 // Arial bold 8.25, the buttons in the dialog font.
+// clang-format off
 const PlacedControl kPassPlaced[] = {
     {"Affiche(1)", nullptr, {120, 120, 2175, 255}, L"Arial", 9.75},
     {"Numéro(0)", nullptr, {120, 600, 2175, 255}, L"Arial", 9.75},
@@ -202,6 +205,7 @@ const PlacedControl kPassPlaced[] = {
     {"Bouton(1)", nullptr, {3000, 1680, 975, 375}, kDialogFace, 8.25},
     {"Bouton(0)", nullptr, {4080, 1680, 975, 375}, kDialogFace, 8.25},
 };
+// clang-format on
 
 TEST_F(PasswordDialog, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
   StorePassword("Secret");
@@ -323,10 +327,12 @@ TEST_F(PasswordDialog, AnnulerEscAndCloseBoxStillSaveEverySetting) {
     const char* expected;   // stored bytes of "PassMot" after
   };
   const std::string secret = EncodePassword("Secret");
+  // clang-format off
   const Case cases[] = {
       {"Secret", "Annuler", secret.c_str()}, {"Secret", "Esc", secret.c_str()},
       {"Secret", "close box", secret.c_str()}, {"0", "Annuler", " "}, {" ", "Annuler", " "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     DeleteProgramKey();
     StorePassword(c.stored);

@@ -43,6 +43,7 @@ void DisplayChange(HWND w, const RECT& a) {
   ::SendMessageW(w, WM_DISPLAYCHANGE, 32, MAKELPARAM(a.right - a.left, a.bottom - a.top));
 }
 
+// clang-format off
 const Change kChanges[] = {
     {"a monitor added left of the others, taller",
      [](const RECT& d) { return RECT{d.left - 300, d.top, d.right, d.bottom + 100}; }, DisplayChange, 1 << 30},
@@ -64,6 +65,7 @@ const Change kChanges[] = {
      [](const RECT& d) { return RECT{d.left, d.top, d.right + 640, d.bottom}; }, DisplayChange,
      int64_t{1025} * 769 + 1},
 };
+// clang-format on
 
 TEST_F(DisplayChangeTest, AProtectedSaverCoversTheNewDesktopAndGoesOn) {
   for (const Change& c : kChanges) {

@@ -45,6 +45,7 @@ struct MoveCase {
 };
 
 TEST(MouseMoveFilter, ThresholdIsFivePixelsOnEitherAxis) {
+  // clang-format off
   const MoveCase cases[] = {
       {100, 100, 104, 100, false}, {100, 100, 105, 100, true}, {100, 100, 95, 100, true},
       {100, 100, 96, 100, false},  {100, 100, 100, 105, true}, {100, 100, 100, 96, false},
@@ -56,6 +57,7 @@ TEST(MouseMoveFilter, ThresholdIsFivePixelsOnEitherAxis) {
       // Negative window coordinates (a monitor left of the primary one).
       {-20, 10, -25, 10, true}, {-20, 10, -16, 10, false},
   };
+  // clang-format on
   for (const MoveCase& c : cases) {
     MouseMoveFilter f;
     f.LastX = static_cast<int16_t>(c.lastX);
@@ -97,6 +99,7 @@ TEST(CloseRequest, OnlyAProtectedFullScreenSaverAsksForThePassword) {
     bool preview, pass_actif;
     CloseAnswer answer;
   };
+  // clang-format off
   const Case cases[] = {
       {false, true, CloseAnswer::ShowPrompt},
       {false, false, CloseAnswer::Unload},
@@ -104,6 +107,7 @@ TEST(CloseRequest, OnlyAProtectedFullScreenSaverAsksForThePassword) {
       {true, true, CloseAnswer::Unload},
       {true, false, CloseAnswer::Unload},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(AnswerToCloseRequest(c.preview, c.pass_actif), c.answer)
         << "preview " << c.preview << ", password " << c.pass_actif;
@@ -120,11 +124,13 @@ TEST(TimerInterval, FixedRateIs101MinusTheSetting) {
 }
 
 TEST(TimerInterval, RandomRateDrawsOnceFrom1To101) {
+  // clang-format off
   const std::pair<float, int32_t> cases[] = {
       {0.0f, 1}, {0.004f, 1}, {0.006f, 2}, {0.5f, 51}, {0.995f, 101}, {0.99999994f, 101},
       // Halves go to the even neighbour: 0.125 × 100 = 12.5 → 12.
       {0.125f, 13}, {0.375f, 39},
   };
+  // clang-format on
   for (auto [draw, expected] : cases) {
     SettingsRecord s;
     s.RateRandom = true;

@@ -184,6 +184,7 @@ struct InputCase {
   LPARAM lp;
 };
 
+// clang-format off
 const InputCase kInputs[] = {
     {"left click", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)},
     {"right click", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10)},
@@ -199,6 +200,7 @@ const InputCase kInputs[] = {
     {"system close", WM_SYSCOMMAND, SC_CLOSE, 0},
     {"WM_CLOSE", WM_CLOSE, 0, 0},
 };
+// clang-format on
 
 TEST_F(SaverWindowTest, AnyInputEndsAFullScreenSaverWithoutPassword) {
   for (const InputCase& c : kInputs) {

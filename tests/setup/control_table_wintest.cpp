@@ -17,6 +17,7 @@ constexpr FontSpec kSmall{L"Arial", 6.75, false};
 constexpr FontSpec kBig{L"Arial", 15.75, true};
 
 using K = ControlKind;
+// clang-format off
 constexpr ControlDef kTable[] = {
     {.kind = K::Frame, .name = "frame", .id = 10, .caption = "Cadre", .left = 90, .top = 30, .width = 2355,
      .height = 1335},
@@ -37,8 +38,10 @@ constexpr ControlDef kTable[] = {
     {.kind = K::Button, .name = "in panel", .id = 19, .caption = "Bouton", .container = "panel", .left = 120,
      .top = 120, .width = 615, .height = 615},
 };
+// clang-format on
 
 // Where kTable puts them.
+// clang-format off
 const PlacedControl kPlaced[] = {
     {"frame", nullptr, {90, 30, 2355, 1335}, kDialogFace, 8.25},
     {"check", nullptr, {90 + 120, 30 + 630, 1575, 195}, kDialogFace, 8.25},
@@ -51,6 +54,7 @@ const PlacedControl kPlaced[] = {
     {"panel", nullptr, {0, 3720, 6015, 2295}},
     {"in panel", "panel", {120, 120, 615, 615}, kDialogFace, 8.25},
 };
+// clang-format on
 
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcW(h, m, w, l); }
 
@@ -143,10 +147,12 @@ TEST_F(TableForm, AnUnknownNameOrIdIsToldToTheDebugger) {
 // A container name that is not in the table: the control still appears (on
 // the form), and the slip is told.
 TEST_F(TableForm, AnUnknownContainerIsToldToTheDebugger) {
+  // clang-format off
   static constexpr ControlDef kSlip[] = {
       {.kind = K::CheckBox, .name = "lost", .id = 30, .caption = "Case", .container = "fraem", .left = 120,
        .top = 120, .width = 1575, .height = 195},
   };
+  // clang-format on
   DebugOutputCatcher debug;
   controls_.Create(form_, kSlip, 96);
   EXPECT_EQ(::GetParent(controls_["lost"]), form_);

@@ -60,6 +60,7 @@ struct SliderCase {
   int32_t SettingsRecord::*field;
   bool SettingsRecord::*random;
 };
+// clang-format off
 const SliderCase kSliderCases[] = {
     {"sldRefreshRate", "lblRefresh", "chkRefreshRND", "RefreshRate", &SettingsRecord::RefreshRate,
      &SettingsRecord::RateRandom},
@@ -67,6 +68,7 @@ const SliderCase kSliderCases[] = {
     {"sldSpeed", "lblSpeed", "chkSpeedRND", "SpriteSpeed", &SettingsRecord::SpriteSpeed,
      &SettingsRecord::SpeedRandom},
 };
+// clang-format on
 
 TEST_F(SettingsDialog, FreshSystemShowsTheDefaults) {
   HWND form = Open();
@@ -130,6 +132,7 @@ TEST_F(SettingsDialog, OuterSizeAndLogoPanelGeometry) {
 // Controls of every kind and container, as the dialog's tables give them:
 // on the form, in a frame (placed on the form at the frame's offset), in a
 // picture box, and the web address in its small Arial.
+// clang-format off
 const PlacedControl kSetupPlaced[] = {
     {"cmdOK", nullptr, {4980, 60, 915, 375}, kDialogFace, 8.25},
     {"Check2", nullptr, {2640, 120, 2175, 255}, kDialogFace, 8.25},
@@ -146,6 +149,7 @@ const PlacedControl kSetupPlaced[] = {
     {"Command5", "pict_idb", {840, 120, 615, 615}},
     {"Label5", "pict_idb", {120, 1320, 5655, 735}, kDialogFace, 8.25},
 };
+// clang-format on
 
 TEST_F(SettingsDialog, LaidOutForTheMonitorsDpiAndAgainOnEachChange) {
   HWND form = Open();
@@ -190,6 +194,7 @@ TEST_F(SettingsDialog, OkOnAFreshSystemWritesEveryValue) {
   EXPECT_EQ(SettingsDialogRecord(form), nullptr);
   EXPECT_EQ(OpenForms(), 0) << "the program ends with its only window";
 
+  // clang-format off
   const std::pair<const char*, const char*> expected[] = {
       {"SpriteCount", "8"},     {"TracersOn", "FALSE"}, {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
       {"SpriteSize", "25"},     {"SizeRandom", "TRUE"}, {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
@@ -197,6 +202,7 @@ TEST_F(SettingsDialog, OkOnAFreshSystemWritesEveryValue) {
       {"PassMot", " "},  // the store never writes empty text: an empty password is one blank
       {"gidb_bitmap", "101"},
   };
+  // clang-format on
   for (const auto& [name, text] : expected) EXPECT_EQ(Stored(name).value_or("<missing>"), text) << name;
   EXPECT_EQ(StoredValueCount(), std::size(expected));
 }
@@ -208,11 +214,13 @@ TEST_F(SettingsDialog, AnnulerAndTheCloseBoxWriteNothing) {
     const char* what;
     void (*close)(HWND form);
   };
+  // clang-format off
   const Way ways[] = {
       {"Annuler", [](HWND form) { Click(ControlNamed(form, "cmdCancel")); }},
       {"close box", [](HWND form) { ::SendMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); PumpMessages(); }},
       {"Esc", [](HWND form) { PressKey(ControlNamed(form, "txtSprites"), VK_ESCAPE); }},
   };
+  // clang-format on
   for (const Way& way : ways) {
     HWND form = Open();
     TypeOver(C("txtSprites"), "20");
@@ -302,11 +310,13 @@ TEST_F(SettingsDialog, PasswordStateAtLoad) {
     bool command1;
     const char* pass_after;
   };
+  // clang-format off
   const Case cases[] = {
       {"TRUE", "0", false, false, ""},    {"TRUE", " ", false, false, ""},
       {"TRUE", nullptr, false, false, ""}, {"TRUE", "secret", true, true, "secret"},
       {"FALSE", "secret", false, false, "secret"}, {nullptr, "0", false, false, "0"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     DeleteProgramKey();
     if (c.pass_actif) Store("PassActif", c.pass_actif);

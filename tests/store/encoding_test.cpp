@@ -17,6 +17,7 @@ TEST(PasswordEncoding, KnownVectors) {
   struct Case {
     std::string plain, stored, decoded;
   };
+  // clang-format off
   const Case cases[] = {
       {"", "", ""},
       // 'a' (97) + 'Q' (81) = 178, 'b' + 'W' = 185, 'c' + 'M' = 176
@@ -37,6 +38,7 @@ TEST(PasswordEncoding, KnownVectors) {
       // a stored text of older versions (the password trimmed) decodes as before
       {"ab", Bytes({'a' + 'Q', 'b' + 'W'}), "ab"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(EncodePassword(c.plain), c.stored) << c.plain;
     EXPECT_EQ(DecodePassword(c.stored), c.decoded) << c.plain;

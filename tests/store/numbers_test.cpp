@@ -14,6 +14,7 @@ struct LeadingCase {
 };
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
+  // clang-format off
   const LeadingCase cases[] = {
       {"", 0},          {"abc", 0},        {"12abc", 12},       {"45", 45},
       {"-3", -3},       {"+7", 7},         {" 1 2 3 ", 123},    {"1\t0", 10},
@@ -23,6 +24,7 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStartOfTheText) {
       {"12e+", 12},     {"- 5", -5},       {"&hFFFFFFFF", -1},  {"&h7FFFFFFF", 2147483647},
       {"99999999999", 99999999999.0},      {"0", 0},            {"x12", 0},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
@@ -35,19 +37,23 @@ TEST(WholeNumber, AcceptsOnlyANumberSurroundedByBlanks) {
     const char* text;
     std::optional<double> value;
   };
+  // clang-format off
   const Case cases[] = {
       {"1234", 1234},   {" 1234 ", 1234}, {"-5", -5},       {"&h10", 16},   {"1.5e2", 150},
       {"", {}},         {"   ", {}},      {"p 1234", {}},   {"12abc", {}},  {"1 2", {}},
       {":1234", {}},    {"-", {}},        {".", {}},        {"&h", {}},     {"1e", {}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(RoundToInt32, HalvesGoToTheEvenNeighbour) {
+  // clang-format off
   const std::pair<double, int32_t> cases[] = {
       {0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2},
       {0.49, 0}, {0.51, 1},  {2.4, 2},   {7, 7},     {0.25 + 1, 1},
   };
+  // clang-format on
   for (auto [v, r] : cases) EXPECT_EQ(RoundToInt32(v), r) << v;
 }
 

@@ -37,6 +37,7 @@ TEST(Settings, NumbersAreBroughtIntoTheirRanges) {
     const char* text;
     int32_t value;
   };
+  // clang-format off
   const Case cases[] = {
       {"SpriteCount", "0", 8},       {"SpriteCount", "-3", 8},       {"SpriteCount", "45", 30},
       {"SpriteCount", "1", 1},       {"SpriteCount", "30", 30},      {"SpriteCount", "12abc", 12},
@@ -50,6 +51,7 @@ TEST(Settings, NumbersAreBroughtIntoTheirRanges) {
       {"gidb_bitmap", "104", 101},   {"gidb_bitmap", "abc", 101},    {"gidb_bitmap", " ", 101},
       {"gidb_bitmap", "102.4", 102}, {"gidb_bitmap", "99999999999", 101},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SettingsRecord s = Load({{c.name, c.text}});
     EXPECT_EQ(s.*SettingNamed(c.name).number, c.value) << c.name << " = \"" << c.text << '"';
@@ -62,12 +64,14 @@ TEST(Settings, FlagsAreTrueOnlyForExactlyTRUE) {
     const char* text;
     bool value;
   };
+  // clang-format off
   const Case cases[] = {
       {"TracersOn", "TRUE", true},   {"TracersOn", "true", false},  {"TracersOn", "", false},
       {"TracersOn", "TRUE ", false}, {"Blank", "TRUE", true},       {"PassActif", "FALSE", false},
       {"SizeRandom", "", true},      {"SizeRandom", "FALSE", false}, {"SizeRandom", " ", false},
       {"SizeRandom", "TRUE", true},  {"RateRandom", "TRUE", true},  {"SpeedRandom", "True", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SettingsRecord s = Load({{c.name, c.text}});
     EXPECT_EQ(s.*SettingNamed(c.name).flag, c.value) << c.name << " = \"" << c.text << '"';
@@ -145,12 +149,14 @@ TEST(Settings, PasswordsReadBackAsTheyWereSet) {
 }
 
 TEST(Settings, PasswordsTheStoreWouldReadBackAsNone) {
+  // clang-format off
   const std::pair<const char*, bool> cases[] = {
       {"0", true},      {" ", true},      {"\xCE", true},   // "Î" scrambles to one blank
       {"", false},      // no password asked for: nothing to lose
       {"00", false},    {"  ", false},    {"0 ", false},    {" 0", false},
       {"\xCE\xCE", false}, {"\xCE ", false}, {" \xCE", false}, {"a", false},
   };
+  // clang-format on
   for (auto [pass, refused] : cases) {
     EXPECT_EQ(ReadsBackAsNoPassword(pass), refused) << '[' << pass << ']';
     // Whatever is not refused keeps protection on once stored and read back.
@@ -169,18 +175,22 @@ TEST(Settings, PasswordsTheStoreWouldReadBackAsNone) {
 }
 
 TEST(Settings, ViolationCountStopsAt32767) {
+  // clang-format off
   const std::pair<const char*, int32_t> cases[] = {
       {"", 1}, {" ", 1}, {"0", 1}, {"1", 2}, {"41", 42}, {"32766", 32767}, {"32767", 32767},
       {"99999999999", 32767}, {"-5", 1}, {"abc", 1},
   };
+  // clang-format on
   for (auto [text, next] : cases) EXPECT_EQ(NextViolationCount(text), next) << '"' << text << '"';
 }
 
 TEST(Settings, StartCountTreatsAnythingButANumberAsZero) {
+  // clang-format off
   const std::pair<const char*, int32_t> cases[] = {
       {"", 1}, {"1", 2}, {"41", 42}, {"La valeur du registre recherchée n'est pas de type STRING !", 1},
       {"12abc", 1}, {"2147483647", 2147483647},
   };
+  // clang-format on
   for (auto [text, next] : cases) EXPECT_EQ(NextStartCount(text), next) << '"' << text << '"';
 }
 

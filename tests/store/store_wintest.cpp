@@ -162,11 +162,13 @@ TEST_F(Store, FreshSystemLoadsTheDefaults) {
 TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   const SettingsRecord loaded = LoadSettings();
   SaveSettings(loaded);
+  // clang-format off
   const std::pair<const char*, const char*> fresh[] = {
       {"SpriteCount", "8"}, {"TracersOn", "FALSE"},  {"RefreshRate", "100"}, {"RateRandom", "FALSE"},
       {"SpriteSize", "25"}, {"SizeRandom", "TRUE"},  {"SpriteSpeed", "1"},   {"SpeedRandom", "FALSE"},
       {"Blank", "FALSE"},   {"PassActif", "FALSE"}, {"PassMot", " "},       {"gidb_bitmap", "101"},
   };
+  // clang-format on
   for (auto [name, text] : fresh)
     EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, name), std::string(text) + '\0') << name;
 

@@ -40,6 +40,7 @@ TEST(HackOptions, NumbersFollowTheStoredValuesRangesAndReading) {
     int32_t SettingsRecord::*field;
     int32_t want;
   };
+  // clang-format off
   const Case cases[] = {
       {"-count", "12", &SettingsRecord::SpriteCount, 12}, {"-count", "0", &SettingsRecord::SpriteCount, 8},
       {"-count", "-3", &SettingsRecord::SpriteCount, 8},  {"-count", "45", &SettingsRecord::SpriteCount, 30},
@@ -52,6 +53,7 @@ TEST(HackOptions, NumbersFollowTheStoredValuesRangesAndReading) {
       {"-logo", "2", &SettingsRecord::gidb_bitmap, 102},  {"-logo", "3", &SettingsRecord::gidb_bitmap, 103},
       {"-logo", "7", &SettingsRecord::gidb_bitmap, 101},  {"--logo", "x", &SettingsRecord::gidb_bitmap, 101},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const auto o = Parse({c.option, c.value});
     ASSERT_TRUE(o) << c.option << " " << c.value;

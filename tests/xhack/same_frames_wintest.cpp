@@ -43,12 +43,14 @@ struct Case {
 };
 
 TEST(SameFrames, TheHackComposesTheWindowsSaversFramesPixelForPixel) {
+  // clang-format off
   const Case cases[] = {
       {"over the desktop", false, false, true, 101},
       {"tracers over the desktop", true, false, true, 102},
       {"over black", false, true, true, 103},
       {"tracers over black, one size", true, true, false, 102},
   };
+  // clang-format on
   constexpr int32_t W = 400, H = 300;
   const Draw rnd = [] { return Rnd(); };
   for (const Case& c : cases) {
