@@ -22,9 +22,7 @@ RunSwitch SwitchOf(std::string_view working_copy) {
   return RunSwitch::Unknown;
 }
 
-std::string UnknownSwitchMessage(std::string_view raw) {
-  return "Paramètre inconnu: [" + std::string(raw) + "]";
-}
+std::string UnknownSwitchMessage(std::string_view raw) { return "Paramètre inconnu: [" + std::string(raw) + "]"; }
 
 namespace {
 

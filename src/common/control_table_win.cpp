@@ -75,8 +75,7 @@ WindowShape ShapeOf(const ControlDef& d) {
   const DWORD edge = d.border ? WS_EX_CLIENTEDGE : 0;
   switch (d.kind) {
     case ControlKind::Frame: return {WC_BUTTONW, child | BS_GROUPBOX, 0};
-    case ControlKind::PictureBox:
-      return {kPictureBoxClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | edge};
+    case ControlKind::PictureBox: return {kPictureBoxClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT | edge};
     case ControlKind::Label: return {WC_STATICW, child | SS_LEFT, 0};
     case ControlKind::CheckBox: return {WC_BUTTONW, child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
     case ControlKind::Button: return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON, 0};
@@ -84,8 +83,7 @@ WindowShape ShapeOf(const ControlDef& d) {
     case ControlKind::PictureButton: return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, 0};
     case ControlKind::TextBox: return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, edge};
     case ControlKind::PasswordBox: return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD, edge};
-    case ControlKind::UpDown:
-      return {UPDOWN_CLASSW, child | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
+    case ControlKind::UpDown: return {UPDOWN_CLASSW, child | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
     case ControlKind::Slider: return {TRACKBAR_CLASSW, child | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS, 0};
   }
   return {WC_STATICW, child, 0};
@@ -186,8 +184,8 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
     const PixelRect p = PixelsOf(entry);
     const std::wstring caption = Widen(d.caption ? d.caption : "");
     HWND h = ::CreateWindowExW(shape.ex_style, shape.cls, caption.c_str(), shape.style, p.left, p.top, p.width,
-                               p.height, PlaceOf(container).parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)), instance, nullptr);
+                               p.height, PlaceOf(container).parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id)),
+                               instance, nullptr);
     controls_.push_back(entry);
     controls_.back().hwnd = h;
     if (!h) continue;
@@ -237,8 +235,7 @@ void ControlSet::Create(HWND form, std::span<const ControlDef> table, int dpi) {
   // Frames below everything, raised controls above everything.
   for (HWND f : frames) ::SetWindowPos(f, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (const Entry& e : controls_)
-    if (e.def->on_top && e.hwnd)
-      ::SetWindowPos(e.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (e.def->on_top && e.hwnd) ::SetWindowPos(e.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 const ControlSet::Entry* ControlSet::EntryNamed(std::string_view name) const {

@@ -66,20 +66,20 @@ struct FontSpec {
 
 struct ControlDef {
   ControlKind kind;
-  const char* name;               // "txtSprites", "Saisie(1)"
-  int id;                         // control id (WM_COMMAND); unique in the form
-  const char* caption = "";       // UTF-8
-  const char* container = nullptr;  // name of a Frame or PictureBox earlier in the table; null: the form
+  const char* name;                              // "txtSprites", "Saisie(1)"
+  int id;                                        // control id (WM_COMMAND); unique in the form
+  const char* caption = "";                      // UTF-8
+  const char* container = nullptr;               // name of a Frame or PictureBox earlier in the table; null: the form
   int left = 0, top = 0, width = 0, height = 0;  // twips, relative to the container
-  const FontSpec* font = nullptr; // null: the dialog font (kDialogFont)
-  const char* tooltip = nullptr;  // UTF-8
-  bool border = false;            // PictureBox and text boxes: sunken 3-D border
-  int back_color = COLOR_BTNFACE; // PictureBox: system colour index of its background
-  int image = 0;                  // PictureButton: bitmap resource id
-  const char* buddy = nullptr;    // UpDown: name of its buddy control (same container)
-  int max_length = 0;             // text boxes: most characters accepted (0: no limit)
-  bool on_top = false;            // raised to the top of its siblings' z-order
-  const char* tag = "";           // free text kept with the control (UTF-8)
+  const FontSpec* font = nullptr;                // null: the dialog font (kDialogFont)
+  const char* tooltip = nullptr;                 // UTF-8
+  bool border = false;                           // PictureBox and text boxes: sunken 3-D border
+  int back_color = COLOR_BTNFACE;                // PictureBox: system colour index of its background
+  int image = 0;                                 // PictureButton: bitmap resource id
+  const char* buddy = nullptr;                   // UpDown: name of its buddy control (same container)
+  int max_length = 0;                            // text boxes: most characters accepted (0: no limit)
+  bool on_top = false;                           // raised to the top of its siblings' z-order
+  const char* tag = "";                          // free text kept with the control (UTF-8)
 };
 
 inline constexpr FontSpec kDialogFont{L"MS Sans Serif", 8.25, false};

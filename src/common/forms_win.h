@@ -104,8 +104,8 @@ HWND CreateForm(std::unique_ptr<T> form, const FormPlacement& p, const wchar_t* 
   const FormClass cls = T::Class();
   if (!RegisterFormClass(cls, &FormProc<T>)) return nullptr;
   detail::FormCreation creation{form.get()};
-  HWND hwnd = ::CreateWindowExW(p.exstyle, cls.name, caption, p.style, p.x, p.y, p.width, p.height, p.parent,
-                                nullptr, ::GetModuleHandleW(nullptr), &creation);
+  HWND hwnd = ::CreateWindowExW(p.exstyle, cls.name, caption, p.style, p.x, p.y, p.width, p.height, p.parent, nullptr,
+                                ::GetModuleHandleW(nullptr), &creation);
   if (creation.taken) static_cast<void>(form.release());  // the window has it, or has deleted it already
   if (!hwnd) detail::ReportFormFailure(cls.name);
   return hwnd;

@@ -40,20 +40,38 @@ class Unique {
   handle_type h_{};
 };
 
-struct DCTraits { using type = HDC; static void close(HDC h) { ::DeleteDC(h); } };
+struct DCTraits {
+  using type = HDC;
+  static void close(HDC h) { ::DeleteDC(h); }
+};
 template <typename T>
-struct GdiTraits { using type = T; static void close(T h) { ::DeleteObject(h); } };
-struct KeyTraits { using type = HKEY; static void close(HKEY h) { ::RegCloseKey(h); } };
-struct HandleTraits { using type = HANDLE; static void close(HANDLE h) { ::CloseHandle(h); } };
-struct IconTraits { using type = HICON; static void close(HICON h) { ::DestroyIcon(h); } };
-struct FontTraits { using type = HFONT; static void close(HFONT h) { ::DeleteObject(h); } };
+struct GdiTraits {
+  using type = T;
+  static void close(T h) { ::DeleteObject(h); }
+};
+struct KeyTraits {
+  using type = HKEY;
+  static void close(HKEY h) { ::RegCloseKey(h); }
+};
+struct HandleTraits {
+  using type = HANDLE;
+  static void close(HANDLE h) { ::CloseHandle(h); }
+};
+struct IconTraits {
+  using type = HICON;
+  static void close(HICON h) { ::DestroyIcon(h); }
+};
+struct FontTraits {
+  using type = HFONT;
+  static void close(HFONT h) { ::DeleteObject(h); }
+};
 
-using UniqueDC = Unique<DCTraits>;            // CreateCompatibleDC → DeleteDC
+using UniqueDC = Unique<DCTraits>;  // CreateCompatibleDC → DeleteDC
 using UniqueBitmap = Unique<GdiTraits<HBITMAP>>;
 using UniqueBrush = Unique<GdiTraits<HBRUSH>>;
 using UniqueFont = Unique<FontTraits>;
-using UniqueKey = Unique<KeyTraits>;          // RegOpenKeyEx / RegCreateKeyEx → RegCloseKey
-using UniqueHandle = Unique<HandleTraits>;    // kernel objects (mutex, process)
+using UniqueKey = Unique<KeyTraits>;        // RegOpenKeyEx / RegCreateKeyEx → RegCloseKey
+using UniqueHandle = Unique<HandleTraits>;  // kernel objects (mutex, process)
 using UniqueIcon = Unique<IconTraits>;
 
 // A DC obtained from a window (GetDC / GetWindowDC): given back with ReleaseDC.

@@ -9,9 +9,9 @@
 namespace pellow {
 
 std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view wide);          // wide → UTF-8
-std::string ToAnsi(std::wstring_view wide);          // wide → ANSI code page
-std::wstring FromAnsi(std::string_view ansi);        // ANSI code page → wide
+std::string Narrow(std::wstring_view wide);    // wide → UTF-8
+std::string ToAnsi(std::wstring_view wide);    // wide → ANSI code page
+std::wstring FromAnsi(std::string_view ansi);  // ANSI code page → wide
 // Wide → ANSI code page only when every character is held exactly: nothing
 // when one would become the default character or a look-alike ("?" for a
 // Cyrillic letter, "A" for "Ā"). Passwords go through this one.

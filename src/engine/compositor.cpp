@@ -11,9 +11,7 @@
 namespace pellow {
 namespace {
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 size_t At(int32_t width, int32_t x, int32_t y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + x; }
 
@@ -25,7 +23,7 @@ PixelBox BlockAt(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
   const PixelBox r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom)};
+                   std::min(a.bottom, b.bottom)};
   return r.Empty() ? PixelBox{} : r;
 }
 
@@ -33,11 +31,11 @@ PixelBox Bounds(const PixelBox& a, const PixelBox& b) {
   if (a.Empty()) return b.Empty() ? PixelBox{} : b;
   if (b.Empty()) return a;
   return PixelBox{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                   std::max(a.bottom, b.bottom)};
+                  std::max(a.bottom, b.bottom)};
 }
 
 PixelBox PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
-                           int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h) {
+                          int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h) {
   const PixelBox out = Intersect(BlockAt(x, y, w, h), surface.Area());
   if (out.Empty()) return out;
   // Where `under` has pixels to show; black elsewhere.

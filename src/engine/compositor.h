@@ -50,7 +50,7 @@ struct MaskedImage {
 // Returns the pixels written (the block clipped to the surface). The block
 // must lie inside the image.
 PixelBox PaintMaskedBlock(PixelPlane surface, const ConstPixelPlane* under, const MaskedImage& image, int32_t srcX,
-                           int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h);
+                          int32_t srcY, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // Copies the block `r` of `from` to the same place of `surface`, or fills it
 // with black when `from` is null. Only pixels both surfaces have are written

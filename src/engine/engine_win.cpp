@@ -70,10 +70,8 @@ std::unique_ptr<ssSprite> ssEngine::CreateSprite(HWND Display, HDC hDisplay, con
     ++cache.loads;
   }
 
-  if (sprite->ScreenW != 0)
-    RatioX = static_cast<float>(static_cast<double>(area.right - area.left) / sprite->ScreenW);
-  if (sprite->ScreenH != 0)
-    RatioY = static_cast<float>(static_cast<double>(area.bottom - area.top) / sprite->ScreenH);
+  if (sprite->ScreenW != 0) RatioX = static_cast<float>(static_cast<double>(area.right - area.left) / sprite->ScreenW);
+  if (sprite->ScreenH != 0) RatioY = static_cast<float>(static_cast<double>(area.bottom - area.top) / sprite->ScreenH);
 
   if (ScaleW == 0) ScaleW = 1.0f;
   if (ScaleH == 0) ScaleH = 1.0f;

@@ -116,9 +116,8 @@ bool ResolveCollision(Seq& sprites, S& self) {
     // Centres; halving truncates toward zero.
     const int64_t c1x = int64_t{self.X} + self.uWidth / 2, c1y = int64_t{self.Y} + self.uHeight / 2;
     const int64_t c2x = int64_t{other->X} + other->uWidth / 2, c2y = int64_t{other->Y} + other->uHeight / 2;
-    const CollisionVelocities v =
-        CollisionResponse(static_cast<int32_t>(c2x - c1x), static_cast<int32_t>(c2y - c1y), self.Dx, self.Dy,
-                          self.Mass, other->Dx, other->Dy, other->Mass);
+    const CollisionVelocities v = CollisionResponse(static_cast<int32_t>(c2x - c1x), static_cast<int32_t>(c2y - c1y),
+                                                    self.Dx, self.Dy, self.Mass, other->Dx, other->Dy, other->Mass);
     self.Dx = v.Dx;
     self.Dy = v.Dy;
     other->Dx = v.OtherDx;

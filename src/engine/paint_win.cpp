@@ -52,8 +52,8 @@ bool ReadPixels(HDC like, HDC from, int32_t w, int32_t h, std::vector<uint32_t>&
   return surfaces.CopyPixels(s.bits, static_cast<size_t>(w) * h, out);
 }
 
-void PaintMasked(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY,
-                 int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY, HDC BackDC, bool overBlack) {
+void PaintMasked(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY, int32_t Width,
+                 int32_t Height, int32_t SourceX, int32_t SourceY, HDC BackDC, bool overBlack) {
   BITMAP bm{};
   ::GetObjectW(SourceBitmap, sizeof bm, &bm);
   const int32_t W = Width != 0 ? Width : bm.bmWidth;
@@ -120,8 +120,8 @@ void PaintTransparent(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int
   PaintMasked(DestDC, SourceBitmap, TransColor, DestX, DestY, Width, Height, SourceX, SourceY, BackDC, false);
 }
 
-void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX,
-                               int32_t DestY, int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY) {
+void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY,
+                               int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY) {
   PaintMasked(DestDC, SourceBitmap, TransColor, DestX, DestY, Width, Height, SourceX, SourceY, nullptr, true);
 }
 
@@ -161,8 +161,7 @@ void SelectedBitmap::Release() {
   dc.reset();
 }
 
-bool TransparencyMasks::Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor,
-                             const SurfaceAllocator& surfaces) {
+bool TransparencyMasks::Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, const SurfaceAllocator& surfaces) {
   Release();
   BITMAP bm{};
   if (::GetObjectW(SourceBitmap, sizeof bm, &bm) == 0) return false;
@@ -175,8 +174,8 @@ bool TransparencyMasks::Make(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransCol
   ::SetMapMode(srcDC.get(), ::GetMapMode(DestDC));
 
   SelectedBitmap inv;
-  if (!mask.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) ||
-      !inv.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) || !blacked.Make(DestDC, surfaces.BitmapLike(bm))) {
+  if (!mask.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) || !inv.Make(DestDC, surfaces.MonochromeBitmap(bw, bh)) ||
+      !blacked.Make(DestDC, surfaces.BitmapLike(bm))) {
     Release();
     return false;
   }
@@ -212,10 +211,10 @@ void MaskedBlitter::Release() {
   spritePixels_.clear();
 }
 
-void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width,
-                            int32_t Height, const SurfaceAllocator& surfaces) {
-  if ((Ready() || refused_) && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ &&
-      Width == width_ && Height == height_)
+void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t Width, int32_t Height,
+                            const SurfaceAllocator& surfaces) {
+  if ((Ready() || refused_) && DestDC == dest_ && SourceBitmap == source_ && TransColor == trans_ && Width == width_ &&
+      Height == height_)
     return;
   // What is prepared is for these arguments, made or refused.
   auto start_over = [&] {
@@ -265,13 +264,11 @@ void MaskedBlitter::Prepare(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColo
   workSel_ = SelectGuard(workDC_.get(), work_.get());
 }
 
-void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t SourceY, HDC BackDC,
-                          bool overBlack) {
+void MaskedBlitter::Paint(int32_t DestX, int32_t DestY, int32_t SourceX, int32_t SourceY, HDC BackDC, bool overBlack) {
   if (!Ready()) return;
   HDC work = workDC_.get();
   const int32_t W = width_, H = height_;
-  const bool direct =
-      direct_ && SourceX >= 0 && SourceY >= 0 && SourceX + W <= bitmapW_ && SourceY + H <= bitmapH_;
+  const bool direct = direct_ && SourceX >= 0 && SourceY >= 0 && SourceX + W <= bitmapW_ && SourceY + H <= bitmapH_;
   // Black work pixels, as a new bitmap of the plain routine has them.
   auto clear = [&] {
     if (direct) {
@@ -517,8 +514,7 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
                                SpriteCanvases& canvases, const SurfaceAllocator& surfaces) {
   // The destination's copy refused: the other ways draw until Reset.
   if (refused_) return false;
-  if (DestDC == dest_ && BackDC == back_ && SourceBitmap == source_ && TransColor == trans_ && canvas_)
-    return usable_;
+  if (DestDC == dest_ && BackDC == back_ && SourceBitmap == source_ && TransColor == trans_ && canvas_) return usable_;
   if (canvas_ != nullptr && DestDC != dest_) canvas_->Send();
   canvas_.reset();
   dest_ = DestDC;
@@ -546,8 +542,8 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
   return usable_;
 }
 
-bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor,
-                            const SpriteFrame& f, SpriteCanvases& canvases, const SurfaceAllocator& surfaces) {
+bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORREF TransColor, const SpriteFrame& f,
+                            SpriteCanvases& canvases, const SurfaceAllocator& surfaces) {
   const bool ready = Prepare(DestDC, BackDC, SourceBitmap, TransColor, canvases, surfaces);
   const bool needsBackground = !f.tracers && !f.blank;
   const bool fits = f.width > 0 && f.height > 0 && f.srcX >= 0 && f.srcY >= 0 &&

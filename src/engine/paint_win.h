@@ -29,8 +29,8 @@ void PaintTransparent(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int
                       int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY, HDC BackDC);
 
 // The same, the transparent pixels showing black (the blank background).
-void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX,
-                               int32_t DestY, int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY);
+void PaintTransparentOverBlack(HDC DestDC, HBITMAP SourceBitmap, COLORREF TransColor, int32_t DestX, int32_t DestY,
+                               int32_t Width, int32_t Height, int32_t SourceX, int32_t SourceY);
 
 // A new bitmap of the source's format: hSource stretched by the two factors
 // (each size rounded to the nearest, halves to even).
@@ -192,7 +192,7 @@ class CompositedSprite {
   HBITMAP source_ = nullptr;
   COLORREF trans_ = 0;
   bool usable_ = false;
-  bool refused_ = false;  // the destination's copy was refused
+  bool refused_ = false;                         // the destination's copy was refused
   const ConstPixelPlane* background_ = nullptr;  // owned by the canvas
   std::vector<uint32_t> mask_, colour_;
   int32_t bitmapW_ = 0, bitmapH_ = 0;

@@ -11,8 +11,7 @@ namespace {
 // (sizes, speeds, places, rates, first frames) comes from it, so two sprites
 // made in the same second still get draws of their own.
 std::mt19937& Generator() {
-  static std::mt19937 gen(static_cast<uint32_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  static std::mt19937 gen(static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
   return gen;
 }
 

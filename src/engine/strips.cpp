@@ -52,8 +52,6 @@ FrameOrigin FrameOriginOf(int32_t bmpIdx, int32_t xUnits, int32_t yUnits, int32_
   return o;
 }
 
-int32_t NextFrame(int32_t bmpIdx, int32_t idxMin, int32_t idxMax) {
-  return bmpIdx < idxMax ? bmpIdx + 1 : idxMin;
-}
+int32_t NextFrame(int32_t bmpIdx, int32_t idxMin, int32_t idxMax) { return bmpIdx < idxMax ? bmpIdx + 1 : idxMin; }
 
 }  // namespace pellow

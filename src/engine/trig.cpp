@@ -73,7 +73,6 @@ constexpr Pair Div(Pair a, Pair b) {
   return Add(QuickTwoSum(q1, q2), Pair{q3, 0});
 }
 
-
 // The one rounding of a result to a double: the nearest double to hi + lo.
 // Each function below carries its result as a pair to within about 2^-100 of
 // its size, some 2^-47 of an ulp of the double. Over the collision response's

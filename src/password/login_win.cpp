@@ -104,15 +104,16 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       if (HIWORD(wp) == BN_CLICKED || HIWORD(wp) == 0) {
-        if (LOWORD(wp) == IDOK) cmdOK_Click();
-        else if (LOWORD(wp) == IDCANCEL) cmdCancel_Click();
+        if (LOWORD(wp) == IDOK)
+          cmdOK_Click();
+        else if (LOWORD(wp) == IDCANCEL)
+          cmdCancel_Click();
       }
       return 0;
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE && alt_held_from_saver_) return 0;
       break;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case DM_GETDEFID: return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_TIMER:
       if (wp == Timer2) Timer2_Timer();
       return 0;
@@ -122,11 +123,8 @@ LRESULT LoginForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDPISCALEDSIZE:
     case WM_DPICHANGED:  // moved to a monitor of another DPI
       return OnDpiMessage(hwnd(), controls_, kLoginSize, msg, wp, lp);
-    case WM_DESTROY:
-      OnUnload();
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: OnUnload(); return 0;
+    default: break;
   }
   return ::DefWindowProcW(hwnd(), msg, wp, lp);
 }

@@ -97,8 +97,8 @@ class PassDialog : public FormBase {
   void FormUnload();
 
   ControlSet controls_;
-  HWND return_to_;            // shown again on close when working on edited_
-  SettingsRecord* edited_;    // the record worked on; null: own_, stand-alone
+  HWND return_to_;          // shown again on close when working on edited_
+  SettingsRecord* edited_;  // the record worked on; null: own_, stand-alone
   SettingsRecord own_;
   int old_box_color_ = COLOR_WINDOW;  // background of Saisie(0)
 };
@@ -211,9 +211,7 @@ LRESULT PassDialog::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETDPISCALEDSIZE:
     case WM_DPICHANGED:  // moved to a monitor of another DPI
       return OnDpiMessage(hwnd, controls_, kPassSize, msg, wp, lp);
-    case WM_CLOSE:
-      ::DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: ::DestroyWindow(hwnd); return 0;
     case WM_DESTROY: FormUnload(); break;
     default: break;
   }
@@ -227,8 +225,8 @@ HWND ShowPasswordDialog(HWND owner, SettingsRecord* edited) {
   if (!dialog) {
     // Working on a record, the dialog stands in for its hidden owner rather
     // than above it: no owner of its own.
-    dialog = CreateDialogForm(std::make_unique<PassDialog>(owner, edited), L"Qui tu es toi ?",
-                              edited ? nullptr : owner);
+    dialog =
+        CreateDialogForm(std::make_unique<PassDialog>(owner, edited), L"Qui tu es toi ?", edited ? nullptr : owner);
   }
   if (!dialog) return nullptr;
   ::ShowWindow(dialog, SW_SHOW);

@@ -10,8 +10,8 @@
 namespace pellow {
 
 int16_t ToInt16(int32_t v) {
-  return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
+  return static_cast<int16_t>(
+      std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 bool MouseMoveFilter::Qualifies(int32_t x, int32_t y) const {

@@ -80,21 +80,14 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnLoad();
       return 0;
     case WM_DISPLAYCHANGE:
-    case WM_DPICHANGED:
-      OnDisplayChange();
-      return 0;
-    case WM_WINDOWPOSCHANGED:
-      OnPlaced();
-      break;  // the default sends WM_SIZE and WM_MOVE
+    case WM_DPICHANGED: OnDisplayChange(); return 0;
+    case WM_WINDOWPOSCHANGED: OnPlaced(); break;  // the default sends WM_SIZE and WM_MOVE
     case WM_TIMER:
       if (wp == ssTimer) OnTimer();
       if (wp == kHostWatchTimer && !::IsWindow(state_.preview_host)) Unload();
       return 0;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return OnEraseBackground(wp, lp);
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_ERASEBKGND: return OnEraseBackground(wp, lp);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -108,15 +101,9 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     // System keys too: Alt (and with it Alt+F4, Alt+Tab) is input like any
     // key, never the system's menu or close command.
     case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-      OnInput();
-      return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONDBLCLK ? TRUE : 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-      return 0;
-    case WM_CLOSE:
-      OnCloseRequest();
-      return 0;
+    case WM_SYSCHAR: OnInput(); return msg == WM_XBUTTONDOWN || msg == WM_XBUTTONDBLCLK ? TRUE : 0;
+    case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+    case WM_CLOSE: OnCloseRequest(); return 0;
     case WM_SYSCOMMAND:
       switch (wp & 0xFFF0) {
         case SC_CLOSE: OnCloseRequest(); return 0;
@@ -127,11 +114,8 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATEAPP:
       if (!wp) OnDeactivated();
       return 0;
-    case WM_DESTROY:
-      OnUnload();
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: OnUnload(); return 0;
+    default: break;
   }
   return ::DefWindowProcW(hwnd(), msg, wp, lp);
 }
@@ -151,8 +135,8 @@ void SaverForm::OnLoad() {
     for (int32_t i = 0; i < static_cast<int32_t>(s.sprites.size()); ++i) {
       const float f = SizeFactor(s.settings, DrawRnd);
       float scaleW = f, scaleH = f;
-      auto sprite = engine.CreateSprite(hwnd(), s.snapshot.dc(), s.area, s.settings.gidb_bitmap, RGB(0, 0, 0), 1, 1,
-                                        1, scaleW, scaleH, i);
+      auto sprite = engine.CreateSprite(hwnd(), s.snapshot.dc(), s.area, s.settings.gidb_bitmap, RGB(0, 0, 0), 1, 1, 1,
+                                        scaleW, scaleH, i);
       if (!sprite) continue;
       const SpriteStart st =
           StartOf(s.settings, f, sprite->uWidth, sprite->uHeight, s.area.right, s.area.bottom, DrawRnd);
@@ -213,8 +197,7 @@ void SaverForm::OnDisplayChange() {
   if (w <= 0 || h <= 0) return;
   RECT covered{};
   ::GetWindowRect(hwnd(), &covered);
-  if (::EqualRect(&covered, &desk) && s.area.left == 0 && s.area.top == 0 && s.area.right == w &&
-      s.area.bottom == h)
+  if (::EqualRect(&covered, &desk) && s.area.left == 0 && s.area.top == 0 && s.area.right == w && s.area.bottom == h)
     return;
 
   ExtendSnapshot(s.snapshot, s.snapshot_origin, desk, covered, *s.display.surfaces);
@@ -289,8 +272,7 @@ void SaverForm::OnMouseMove(int32_t x, int32_t y) {
 // host closes to stop it, and an unprotected saver end.
 void SaverForm::OnCloseRequest() {
   ClearEmptyPassword(state_.settings);
-  if (AnswerToCloseRequest(state_.mode == SaverMode::Preview, state_.settings.PassActif) ==
-      CloseAnswer::ShowPrompt) {
+  if (AnswerToCloseRequest(state_.mode == SaverMode::Preview, state_.settings.PassActif) == CloseAnswer::ShowPrompt) {
     ShowLogin();
   } else {
     Unload();

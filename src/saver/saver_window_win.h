@@ -54,17 +54,17 @@ struct SaverState {
   UniqueHandle instance_lock;
   SaverDisplay display;
 
-  SettingsRecord settings;   // loaded at the load
-  Snapshot snapshot;         // empty when refused: the sprites draw over black
-  POINT snapshot_origin{};   // where on the screen the snapshot was read from
-  SpriteCanvases canvases;   // declared before the sprites that draw through them
-  SpriteList sprites;        // walked in index order every tick
-  int32_t interval = 0;      // ssTimer's interval, ms
+  SettingsRecord settings;  // loaded at the load
+  Snapshot snapshot;        // empty when refused: the sprites draw over black
+  POINT snapshot_origin{};  // where on the screen the snapshot was read from
+  SpriteCanvases canvases;  // declared before the sprites that draw through them
+  SpriteList sprites;       // walked in index order every tick
+  int32_t interval = 0;     // ssTimer's interval, ms
   TickPacer pacer;
   LARGE_INTEGER last_tick{};
   LARGE_INTEGER ticks_per_second{};
   MouseMoveFilter move;
-  HWND login = nullptr;      // the exit prompt while it is open
+  HWND login = nullptr;  // the exit prompt while it is open
 };
 
 // Creates the saver window over params.area and runs its load (snapshot,

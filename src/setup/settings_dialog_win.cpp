@@ -190,7 +190,7 @@ class SetupDialog : public FormBase {
 
   ControlSet controls_;
   SettingsRecord settings_;
-  std::wstring check1_tag_;     // the other background caption
+  std::wstring check1_tag_;         // the other background caption
   HWND password_dialog_ = nullptr;  // PassForm opened from here, working on settings_
 };
 

@@ -16,9 +16,9 @@ HWND ShowSettingsDialog(HWND owner = nullptr);
 const SettingsRecord* SettingsDialogRecord(HWND dialog);
 
 // Logo panel positions, in twips from the top of the client area.
-inline constexpr int kLogoPanelAtLoad = 3720;   // just below the visible client area
-inline constexpr int kLogoPanelShown = 1440;    // over the slider frames
-inline constexpr int kLogoPanelHidden = 6000;   // out of sight after a choice
+inline constexpr int kLogoPanelAtLoad = 3720;  // just below the visible client area
+inline constexpr int kLogoPanelShown = 1440;   // over the slider frames
+inline constexpr int kLogoPanelHidden = 6000;  // out of sight after a choice
 
 // The dialog's outer size in twips.
 inline constexpr int kSetupWidthTwips = 6045;

@@ -31,9 +31,12 @@ class Cursor {
 
 int DigitValue(char c, int base) {
   int d = -1;
-  if (c >= '0' && c <= '9') d = c - '0';
-  else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    d = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    d = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    d = c - 'A' + 10;
   return d >= 0 && d < base ? d : -1;
 }
 
@@ -53,8 +56,10 @@ Scan ScanRadix(Cursor& c, int base) {
     v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
     if (v > 0xFFFFFFFFull) too_big = true;
   }
-  if (too_big) r.value = std::numeric_limits<double>::infinity();
-  else r.value = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+  if (too_big)
+    r.value = std::numeric_limits<double>::infinity();
+  else
+    r.value = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
   return r;
 }
 
@@ -95,8 +100,10 @@ Scan ScanDecimal(Cursor& c) {
       exp_digit = true;
       c.Next();
     }
-    if (exp_digit) digits += exp;
-    else c = save;  // "12e" reads as 12, the "e" is not part of the number
+    if (exp_digit)
+      digits += exp;
+    else
+      c = save;  // "12e" reads as 12, the "e" is not part of the number
   }
   if (r.any_digit) r.value = std::strtod(digits.c_str(), nullptr);
   return r;

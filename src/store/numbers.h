@@ -21,6 +21,4 @@ double LeadingNumber(std::string_view text);
 // otherwise.
 std::optional<double> WholeNumber(std::string_view text);
 
-
-
 }  // namespace pellow

@@ -12,8 +12,8 @@ namespace {
 // Opens the key, creating it when missing, for the write that follows; a key
 // that cannot be had is told to the debugger, with the status the system gave.
 LONG CreateKeyForWrite(HKEY root, const std::string& path, REGSAM access, UniqueKey& key) {
-  const LONG status = ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
-                                        key.put(), nullptr);
+  const LONG status =
+      ::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, key.put(), nullptr);
   if (status != ERROR_SUCCESS) {
     char message[64];
     std::snprintf(message, sizeof message, "\" (status %ld)\n", static_cast<long>(status));
@@ -60,8 +60,7 @@ bool WriteKeyText(HKEY root, const std::string& path, const std::string& name, s
                           static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
 }
 
-std::optional<std::string> ReadAppText(const std::string& name, std::optional<std::string> sub_key,
-                                       bool machine_wide) {
+std::optional<std::string> ReadAppText(const std::string& name, std::optional<std::string> sub_key, bool machine_wide) {
   HKEY root = machine_wide ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
   std::string sub;
   if (sub_key) {
@@ -79,8 +78,8 @@ std::optional<std::string> ReadAppText(const std::string& name, std::optional<st
     return std::nullopt;
   if (type != REG_SZ) return std::string(kNotTextMessage);
   std::string data(size, '\0');
-  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                         &size) != ERROR_SUCCESS)
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+      ERROR_SUCCESS)
     return std::string();
   data.resize(size);
   if (!data.empty() && data.back() == '\0') data.pop_back();

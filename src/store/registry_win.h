@@ -16,8 +16,7 @@ bool WriteKeyText(HKEY root, const std::string& path, const std::string& name, s
 // A value under "Software\Talvin\<sub_key>" of HKEY_CURRENT_USER, or of
 // HKEY_LOCAL_MACHINE when machine_wide. No sub-key (or one of blanks and
 // backslashes only) means the program's name. Nothing when the value is missing.
-std::optional<std::string> ReadAppText(const std::string& name,
-                                       std::optional<std::string> sub_key = std::nullopt,
+std::optional<std::string> ReadAppText(const std::string& name, std::optional<std::string> sub_key = std::nullopt,
                                        bool machine_wide = false);
 
 // Writes the text as it is (an empty text stays empty); the status of the

@@ -48,8 +48,10 @@ void ApplyStoredText(SettingsRecord& s, const SettingDef& def, std::string_view 
   switch (def.kind) {
     case SettingKind::Number: {
       int32_t n = RoundToInt32(LeadingNumber(text));
-      if (n < def.range.min) n = def.range.below_min;
-      else if (n > def.range.max) n = def.range.max;
+      if (n < def.range.min)
+        n = def.range.below_min;
+      else if (n > def.range.max)
+        n = def.range.max;
       s.*def.number = n;
       break;
     }

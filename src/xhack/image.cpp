@@ -8,7 +8,9 @@ namespace {
 
 uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
 uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
-uint32_t Rgb(uint8_t b, uint8_t g, uint8_t r) { return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b; }
+uint32_t Rgb(uint8_t b, uint8_t g, uint8_t r) {
+  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
 
 }  // namespace
 

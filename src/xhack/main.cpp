@@ -56,10 +56,8 @@ Target FindTarget(Display* dpy, const HackOptions& o) {
       const Window daemon = DaemonWindow();
       return Target{daemon != 0 ? daemon : RootWindow(dpy, screen), false};
     }
-    case HackTarget::WindowId:
-      return Target{static_cast<Window>(o.window_id), false};
-    case HackTarget::OwnWindow:
-      break;
+    case HackTarget::WindowId: return Target{static_cast<Window>(o.window_id), false};
+    case HackTarget::OwnWindow: break;
   }
   XSetWindowAttributes a{};
   a.background_pixel = BlackPixel(dpy, screen);

@@ -90,8 +90,8 @@ const std::vector<PixelBox>& Scene::Step() {
   for (HackSprite& s : sprites_) {
     // Draw at the current place...
     const FrameOrigin src = FrameOriginOf(s.bmpIdx, s.xUnits, s.yUnits, s.SprtW, s.SprtH);
-    const SpriteFrame f{s.PrevX, s.PrevY, s.X, s.Y, s.uWidth, s.uHeight, src.SrcX, src.SrcY, s.TRACERS,
-                        settings_.Blank};
+    const SpriteFrame f{s.PrevX,   s.PrevY,  s.X,      s.Y,       s.uWidth,
+                        s.uHeight, src.SrcX, src.SrcY, s.TRACERS, settings_.Blank};
     const WrittenRects w = DrawSpriteFrame(surface, back, s.Masked(), f);
     written_.insert(written_.end(), w.rects, w.rects + w.count);
     s.PrevX = s.X;

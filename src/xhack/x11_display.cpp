@@ -117,7 +117,8 @@ FrameImage::FrameImage(Display* dpy, Window win, Visual* visual, int depth, int3
   image_ = XCreateImage(dpy, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr, static_cast<unsigned>(width),
                         static_cast<unsigned>(height), 32, 0);
   if (image_ != nullptr) {
-    image_->data = static_cast<char*>(std::calloc(static_cast<size_t>(image_->bytes_per_line), static_cast<size_t>(height)));
+    image_->data =
+        static_cast<char*>(std::calloc(static_cast<size_t>(image_->bytes_per_line), static_cast<size_t>(height)));
     if (image_->data == nullptr) {
       XDestroyImage(image_);
       image_ = nullptr;

@@ -46,11 +46,8 @@ LRESULT CALLBACK TestFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ::MessageBoxW(nullptr, L"The last form is gone", kBoxTitle, MB_OK);
       }
       return 0;
-    case WM_NCDESTROY:
-      UnregisterForm(hwnd);
-      break;
-    default:
-      break;
+    case WM_NCDESTROY: UnregisterForm(hwnd); break;
+    default: break;
   }
   return ::DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -28,9 +28,7 @@ inline std::optional<std::string> ValueBytes(HKEY root, const char* path, const 
 }
 
 // A stored setting's bytes; nothing when missing.
-inline std::optional<std::string> Stored(const char* name) {
-  return ValueBytes(HKEY_CURRENT_USER, kSettingsKey, name);
-}
+inline std::optional<std::string> Stored(const char* name) { return ValueBytes(HKEY_CURRENT_USER, kSettingsKey, name); }
 
 inline void DeleteProgramKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Talvin"); }
 

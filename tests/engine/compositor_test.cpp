@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BlockAt, ClampsWhatDoesNotFitIn32Bits) {
   EXPECT_EQ(BlockAt(-5, 7, 10, 3), (PixelBox{-5, 7, 5, 10}));
-  EXPECT_EQ(BlockAt(INT32_MAX - 2, INT32_MIN, 10, 10),
-            (PixelBox{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
+  EXPECT_EQ(BlockAt(INT32_MAX - 2, INT32_MIN, 10, 10), (PixelBox{INT32_MAX - 2, INT32_MIN, INT32_MAX, INT32_MIN + 10}));
 }
 
 // ---------------------------------------------------------------- drawing, against a model of the blits

@@ -109,7 +109,9 @@ class DrawNextTest : public ::testing::TestWithParam<DrawPath> {
     sprite.reset();
     ReleaseLogoCache();
   }
-  void Mark() { dest.Fill([](int32_t, int32_t) { return kMarker; }); }
+  void Mark() {
+    dest.Fill([](int32_t, int32_t) { return kMarker; });
+  }
 
   Surface back{320, 240};
   Surface dest{320, 240};
@@ -127,8 +129,8 @@ struct Move {
 TEST_P(DrawNextTest, RestoresExactlyTheUncoveredStrips) {
   const int32_t w = 35, h = 35, x0 = 120, y0 = 90;
   ASSERT_EQ(sprite->uWidth, w);
-  for (const Move m : {Move{3, -2}, Move{-5, 4}, Move{0, 0}, Move{0, 7}, Move{-9, 0}, Move{50, 10},
-                       Move{-40, -60}, Move{36, 36}}) {
+  for (const Move m :
+       {Move{3, -2}, Move{-5, 4}, Move{0, 0}, Move{0, 7}, Move{-9, 0}, Move{50, 10}, Move{-40, -60}, Move{36, 36}}) {
     SCOPED_TRACE(testing::Message() << "move " << m.dx << "," << m.dy);
     sprite->DrawNext(x0, y0);
     Mark();
@@ -141,10 +143,10 @@ TEST_P(DrawNextTest, RestoresExactlyTheUncoveredStrips) {
         uint32_t want = kMarker;
         if (Inside(x, y, x1, y1, w, h)) {
           want = Composite(pic, 0, 0, x1, y1, x, y, back.At(x, y));
-        } else if ((!s.vertical.Empty() && Inside(x, y, s.vertical.x, s.vertical.y, s.vertical.width,
-                                                  s.vertical.height)) ||
-                   (!s.horizontal.Empty() && Inside(x, y, s.horizontal.x, s.horizontal.y, s.horizontal.width,
-                                                    s.horizontal.height))) {
+        } else if ((!s.vertical.Empty() &&
+                    Inside(x, y, s.vertical.x, s.vertical.y, s.vertical.width, s.vertical.height)) ||
+                   (!s.horizontal.Empty() &&
+                    Inside(x, y, s.horizontal.x, s.horizontal.y, s.horizontal.width, s.horizontal.height))) {
           want = back.At(x, y);
           ++restored;
         }
@@ -154,12 +156,8 @@ TEST_P(DrawNextTest, RestoresExactlyTheUncoveredStrips) {
     // The whole old box is either under the new frame or restored.
     for (int32_t y = y0; y < y0 + h; ++y)
       for (int32_t x = x0; x < x0 + w; ++x) ASSERT_NE(dest.At(x, y), kMarker) << x << "," << y;
-    if (m.dx == 0 && m.dy == 0) {
-      EXPECT_EQ(restored, 0);
-    }
-    if (m.dx == 3 && m.dy == -2) {
-      EXPECT_EQ(restored, 3 * 33 + 35 * 2);
-    }
+    if (m.dx == 0 && m.dy == 0) { EXPECT_EQ(restored, 0); }
+    if (m.dx == 3 && m.dy == -2) { EXPECT_EQ(restored, 3 * 33 + 35 * 2); }
   }
 }
 
@@ -260,7 +258,9 @@ class SpriteBatchTest : public ::testing::Test {
     sprite.reset();
     ReleaseLogoCache();
   }
-  void Mark() { dest.Fill([](int32_t, int32_t) { return kMarker; }); }
+  void Mark() {
+    dest.Fill([](int32_t, int32_t) { return kMarker; });
+  }
 
   Surface back{320, 240};
   Surface dest{320, 240};
@@ -341,9 +341,9 @@ TEST_F(SpriteBatchTest, OutsideATickOnlyTheFramesOwnPixelsAreWritten) {
         uint32_t want = kMarker;
         if (Inside(x, y, 67, 54, 35, 35)) {
           want = Composite(pic, 0, 0, 67, 54, x, y, tracers ? kMarker : back.At(x, y));
-        } else if (!tracers && (Inside(x, y, s.vertical.x, s.vertical.y, s.vertical.width, s.vertical.height) ||
-                                Inside(x, y, s.horizontal.x, s.horizontal.y, s.horizontal.width,
-                                       s.horizontal.height))) {
+        } else if (!tracers &&
+                   (Inside(x, y, s.vertical.x, s.vertical.y, s.vertical.width, s.vertical.height) ||
+                    Inside(x, y, s.horizontal.x, s.horizontal.y, s.horizontal.width, s.horizontal.height))) {
           want = back.At(x, y);
         }
         ASSERT_EQ(dest.At(x, y), want) << x << "," << y;
@@ -366,7 +366,7 @@ TEST_F(SpriteBatchTest, ATickHoldsBackOnlyTheFramesOfItsOwnCanvases) {
     for (int32_t y = 0; y < dest.height; ++y)
       for (int32_t x = 0; x < dest.width; ++x)
         ASSERT_EQ(dest.At(x, y), Inside(x, y, 200, 150, 35, 35) ? Composite(pic, 0, 0, 200, 150, x, y, before.At(x, y))
-                                                                 : before.At(x, y))
+                                                                : before.At(x, y))
             << x << "," << y;
   }
   EXPECT_EQ(dest.At(57, 47), Composite(pic, 0, 0, 40, 30, 57, 47, back.At(57, 47)));
@@ -403,8 +403,7 @@ TEST_F(SpriteBatchTest, AutoMoveCollidesWithTheListItIsGiven) {
   EXPECT_EQ(outside->Dx, -5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest,
-                         ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
+INSTANTIATE_TEST_SUITE_P(Paths, DrawNextTest, ::testing::Values(DrawPath::Literal, DrawPath::Prepared, DrawPath::Fast),
                          [](const ::testing::TestParamInfo<DrawPath>& i) { return PathName(i.param); });
 
 // ---------------------------------------------------------------- both paths, many ticks

@@ -35,8 +35,8 @@ struct LogoCase {
 };
 
 TEST_F(CreateSpriteTest, AtFactorOneEachLogoHasItsOwnSize) {
-  for (const LogoCase& c : {LogoCase{IDB_LOGO_BALL, 35, 35}, LogoCase{IDB_LOGO_STAR, 48, 39},
-                            LogoCase{IDB_LOGO_DIAMOND, 38, 38}}) {
+  for (const LogoCase& c :
+       {LogoCase{IDB_LOGO_BALL, 35, 35}, LogoCase{IDB_LOGO_STAR, 48, 39}, LogoCase{IDB_LOGO_DIAMOND, 38, 38}}) {
     float s1 = 1.0f, s2 = 1.0f;
     auto s = Create(c.resID, s1, s2);
     SCOPED_TRACE(c.resID);

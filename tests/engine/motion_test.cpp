@@ -69,18 +69,16 @@ TEST_P(UpdatePositionTest, MovesThenTurnsBackFromTheEdges) {
   EXPECT_EQ(alongY.X, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdatePositionTest,
-    ::testing::Values(
-        StepCase{"InsideKeepsItsVelocity", 100, 7, 500, 107, 7},
-        StepCase{"PastTheLeftEdgeStaysThereAndTurnsRight", 2, -5, 500, -3, 5},
-        StepCase{"PastTheRightEdgeStaysThereAndTurnsLeft", 498, 5, 500, 503, -5},
-        StepCase{"OnTheLeftEdgeIsNotPast", 5, -5, 500, 0, -5},
-        StepCase{"OnTheBorderIsNotPast", 495, 5, 500, 500, 5},
-        StepCase{"StillOutsideAndAlreadyTurnedKeepsTurning", -8, 4, 500, -4, 4},
-        StepCase{"AtRestStaysAtRest", 42, 0, 500, 42, 0},
-        StepCase{"MovingLeftPastTheRightBorderKeepsLeft", 520, -5, 500, 515, -5}),
-    [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UpdatePositionTest,
+                         ::testing::Values(StepCase{"InsideKeepsItsVelocity", 100, 7, 500, 107, 7},
+                                           StepCase{"PastTheLeftEdgeStaysThereAndTurnsRight", 2, -5, 500, -3, 5},
+                                           StepCase{"PastTheRightEdgeStaysThereAndTurnsLeft", 498, 5, 500, 503, -5},
+                                           StepCase{"OnTheLeftEdgeIsNotPast", 5, -5, 500, 0, -5},
+                                           StepCase{"OnTheBorderIsNotPast", 495, 5, 500, 500, 5},
+                                           StepCase{"StillOutsideAndAlreadyTurnedKeepsTurning", -8, 4, 500, -4, 4},
+                                           StepCase{"AtRestStaysAtRest", 42, 0, 500, 42, 0},
+                                           StepCase{"MovingLeftPastTheRightBorderKeepsLeft", 520, -5, 500, 515, -5}),
+                         [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
 
 TEST(UpdatePosition, AppliesTheFactorsAfterTheBounce) {
   SpriteBody b = MakeBody(0, 2, 2, 10, 10, -4, 3);
@@ -117,15 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"Overlapping", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 120, 110, 40, 40, 0, 0), true},
         BoxCase{"EdgeOnEdgeHorizontally", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 140, 100, 40, 40, 0, 0),
                 true},
-        BoxCase{"EdgeOnEdgeVertically", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 100, 140, 40, 40, 0, 0),
-                true},
+        BoxCase{"EdgeOnEdgeVertically", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 100, 140, 40, 40, 0, 0), true},
         BoxCase{"CornerOnCorner", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 140, 140, 40, 40, 0, 0), true},
         BoxCase{"OnePixelApart", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 141, 100, 40, 40, 0, 0), false},
         BoxCase{"SideBySideButAbove", MakeBody(0, 100, 100, 40, 40, 0, 0), MakeBody(1, 120, 20, 40, 40, 0, 0), false},
         // The small box lies strictly inside the large one's x range: from the
         // large one neither of its own x edges falls in the small range.
-        BoxCase{"FromTheLargerAroundASmallOne", MakeBody(0, 100, 100, 60, 60, 0, 0),
-                MakeBody(1, 120, 80, 20, 40, 0, 0), false},
+        BoxCase{"FromTheLargerAroundASmallOne", MakeBody(0, 100, 100, 60, 60, 0, 0), MakeBody(1, 120, 80, 20, 40, 0, 0),
+                false},
         BoxCase{"FromTheSmallerInsideALargeOne", MakeBody(0, 120, 80, 20, 40, 0, 0),
                 MakeBody(1, 100, 100, 60, 60, 0, 0), true},
         BoxCase{"FromTheLargerFullyAroundASmallOne", MakeBody(0, 100, 100, 60, 60, 0, 0),

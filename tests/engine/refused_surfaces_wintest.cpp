@@ -20,7 +20,7 @@ using test::Surface;
 
 struct Case {
   const char* name;
-  int64_t limit;     // the largest surface given
+  int64_t limit;  // the largest surface given
   bool tracers;
   bool blank;
   bool noBackground;  // the sprite has no background surface (no snapshot)
@@ -37,7 +37,8 @@ TEST_P(RefusedSurfacesTest, TheSpriteStillDrawsThePlainRoutinesPixels) {
   const Case& c = GetParam();
   Surface back(200, 150), dest(200, 150), refBack(200, 150), refDest(200, 150);
   for (Surface* s : {&back, &refBack}) s->Fill(test::Pattern);
-  for (Surface* s : {&dest, &refDest}) s->Fill([](int32_t x, int32_t y) { return test::Rgb(x & 0xFF, 0x80, y & 0xFF); });
+  for (Surface* s : {&dest, &refDest})
+    s->Fill([](int32_t x, int32_t y) { return test::Rgb(x & 0xFF, 0x80, y & 0xFF); });
 
   // The reference: the plain routine, with everything it asks for, over black
   // where the sprite has no background.
@@ -71,9 +72,7 @@ TEST_P(RefusedSurfacesTest, TheSpriteStillDrawsThePlainRoutinesPixels) {
     }
     ASSERT_EQ(dest.Pixels(), refDest.Pixels());
   }
-  if (c.limit < 200 * 150) {
-    EXPECT_GT(refusing.refused, 0) << "the surfaces were asked for and refused";
-  }
+  if (c.limit < 200 * 150) { EXPECT_GT(refusing.refused, 0) << "the surfaces were asked for and refused"; }
 }
 
 // clang-format off

@@ -96,13 +96,9 @@ TEST(Frames, OriginsFollowTheGridRowByRow) {
   struct Case {
     int32_t idx, xUnits, yUnits, w, h, srcX, srcY;
   };
-  for (const Case& c : {Case{0, 1, 1, 52, 52, 0, 0},
-                        Case{2, 3, 2, 90, 40, 60, 0},
-                        Case{4, 3, 2, 90, 40, 30, 20},
+  for (const Case& c : {Case{0, 1, 1, 52, 52, 0, 0}, Case{2, 3, 2, 90, 40, 60, 0}, Case{4, 3, 2, 90, 40, 30, 20},
                         // 35 / 2 = 17.5 rounds to the even 18; 3 x 8.75 = 26.25 to 26.
-                        Case{1, 2, 2, 35, 35, 18, 0},
-                        Case{3, 2, 2, 35, 35, 18, 18},
-                        Case{3, 4, 1, 35, 35, 26, 0}}) {
+                        Case{1, 2, 2, 35, 35, 18, 0}, Case{3, 2, 2, 35, 35, 18, 18}, Case{3, 4, 1, 35, 35, 26, 0}}) {
     const FrameOrigin o = FrameOriginOf(c.idx, c.xUnits, c.yUnits, c.w, c.h);
     EXPECT_EQ(o.SrcX, c.srcX) << "frame " << c.idx << " of " << c.xUnits << "x" << c.yUnits;
     EXPECT_EQ(o.SrcY, c.srcY) << "frame " << c.idx << " of " << c.xUnits << "x" << c.yUnits;

@@ -45,9 +45,7 @@ class Surface {
     for (int32_t y = 0; y < height; ++y)
       for (int32_t x = 0; x < width; ++x) bits_[static_cast<size_t>(y) * width + x] = colour(x, y);
   }
-  void CopyFrom(const Surface& other) {
-    ::BitBlt(dc(), 0, 0, width, height, other.dc(), 0, 0, SRCCOPY);
-  }
+  void CopyFrom(const Surface& other) { ::BitBlt(dc(), 0, 0, width, height, other.dc(), 0, 0, SRCCOPY); }
   std::vector<uint32_t> Pixels() const {
     ::GdiFlush();
     std::vector<uint32_t> p(bits_, bits_ + static_cast<size_t>(width) * height);
@@ -127,8 +125,8 @@ inline Picture ReadBitmap(HBITMAP bitmap) {
 
 // What a frame drawn at (posX, posY) puts at (x, y): the sprite's pixel, or
 // `under` where the sprite is transparent (colour 0).
-inline uint32_t Composite(const Picture& sprite, int32_t srcX, int32_t srcY, int32_t posX, int32_t posY,
-                          int32_t x, int32_t y, uint32_t under) {
+inline uint32_t Composite(const Picture& sprite, int32_t srcX, int32_t srcY, int32_t posX, int32_t posY, int32_t x,
+                          int32_t y, uint32_t under) {
   const uint32_t s = sprite.At(x - posX + srcX, y - posY + srcY);
   return s == 0 ? under : s;
 }

@@ -132,7 +132,8 @@ TEST(TrigAgainstMpfr, WithinAnUlpElsewhere) {
     check(sin, mpfr_sin, a, Sin(a));
     check(cos, mpfr_cos, a, Cos(a));
   }
-  for (double x : {1e300, -1e300, 0x1p53, 0x1p54, 0x1p-27, 0x1p-28, 1e-300, 0x1p-1074}) check(atan, mpfr_atan, x, Atan(x));
+  for (double x : {1e300, -1e300, 0x1p53, 0x1p54, 0x1p-27, 0x1p-28, 1e-300, 0x1p-1074})
+    check(atan, mpfr_atan, x, Atan(x));
   EXPECT_EQ(Atan(HUGE_VAL), half_pi);
   EXPECT_EQ(atan.count, 0) << "of " << atan.checked;
   EXPECT_EQ(sin.count, 0) << "of " << sin.checked;

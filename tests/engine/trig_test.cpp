@@ -18,9 +18,7 @@ uint64_t Bits(double d) {
 }
 
 // Distance in ulps between two doubles of the same sign.
-int64_t Ulps(double a, double b) {
-  return std::llabs(static_cast<int64_t>(Bits(a)) - static_cast<int64_t>(Bits(b)));
-}
+int64_t Ulps(double a, double b) { return std::llabs(static_cast<int64_t>(Bits(a)) - static_cast<int64_t>(Bits(b))); }
 
 // The angles the collision response meets: the slopes between two centres.
 template <typename F>

@@ -27,9 +27,7 @@ class LoginTest : public SaverTest {
     Pump();
     return LoginOf(saver);
   }
-  static void Type(HWND login, const wchar_t* text) {
-    ::SetWindowTextW(::GetDlgItem(login, kIdPassword), text);
-  }
+  static void Type(HWND login, const wchar_t* text) { ::SetWindowTextW(::GetDlgItem(login, kIdPassword), text); }
   static std::wstring Message(HWND login) { return GetText(::GetDlgItem(login, kIdMessage)); }
   static void Click(HWND login, int id) {
     ::SendMessageW(login, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(login, id)));
@@ -383,9 +381,7 @@ TEST_F(LoginTest, CloseRequestsEndAProtectedPreview) {
     ::SendMessageW(saver, r.msg, r.wp, 0);
     Pump();
     EXPECT_FALSE(::IsWindow(saver));
-    if (login) {
-      EXPECT_FALSE(::IsWindow(login));
-    }
+    if (login) { EXPECT_FALSE(::IsWindow(login)); }
     EXPECT_FALSE(RightPasswordTaken());
     EXPECT_EQ(OpenForms(), 0);
     ::DestroyWindow(host_);

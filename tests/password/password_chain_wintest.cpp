@@ -33,8 +33,8 @@ std::string Scrambled(const std::string& plain) {
 
 struct Row {
   std::string name;
-  std::wstring typed;  // into both new boxes
-  std::wstring held;   // what the boxes hold (they stop at 15)
+  std::wstring typed;             // into both new boxes
+  std::wstring held;              // what the boxes hold (they stop at 15)
   const char* refusal = nullptr;  // the dialog's message when it refuses
 };
 
@@ -160,9 +160,7 @@ class PasswordChain : public SaverTest {
     EXPECT_EQ(State(saver).settings.PassMot, *ansi) << "as loaded";
     EXPECT_TRUE(State(saver).settings.PassActif);
     const std::wstring trimmed = Widen(TrimBlanks(Narrow(r.held)));
-    if (trimmed != r.held) {
-      EXPECT_FALSE(TryAtPrompt(saver, trimmed)) << "the blanks belong to the password";
-    }
+    if (trimmed != r.held) { EXPECT_FALSE(TryAtPrompt(saver, trimmed)) << "the blanks belong to the password"; }
     EXPECT_TRUE(TryAtPrompt(saver, r.held)) << "the prompt accepts exactly what was confirmed";
     if (HWND l = LoginOf(saver)) ::DestroyWindow(l);
     UnloadSaverWindow(saver);

@@ -67,8 +67,8 @@ class PasswordDialog : public ::testing::Test {
   HBRUSH BoxBrush(HWND box) {
     WindowDC dc = WindowDC::Client(box);
     const UINT msg = IsEnabled(box) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-    return reinterpret_cast<HBRUSH>(::SendMessageW(PasswordDialogWindow(), msg,
-                                                   reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
+    return reinterpret_cast<HBRUSH>(
+        ::SendMessageW(PasswordDialogWindow(), msg, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
   }
   void StorePassword(const std::string& plain) { Store("PassMot", EncodePassword(plain)); }
 };
@@ -165,7 +165,7 @@ TEST_F(PasswordDialog, TabOrderAndCaptions) {
   HWND form = OpenStandAlone();
   // Creation order is the tab order.
   const char* order[] = {"Numéro(0)", "Saisie(0)", "Affiche(1)", "Saisie(1)", "Motdepasse(1)",
-                         "Saisie(2)", "Bouton(0)", "Bouton(1)", "Info"};
+                         "Saisie(2)", "Bouton(0)", "Bouton(1)",  "Info"};
   HWND h = ::GetWindow(form, GW_CHILD);
   for (const char* name : order) {
     EXPECT_EQ(h, C(name)) << name;
@@ -239,7 +239,7 @@ TEST_F(PasswordDialog, StoredPasswordGate) {
     const char* typed;  // the whole text of Saisie(0)
     bool open;
   };
-  const Step steps[] = {{"S", false}, {"secret", false}, {"SECRET", false}, {"Secre", false},
+  const Step steps[] = {{"S", false},     {"secret", false},  {"SECRET", false},  {"Secre", false},
                         {"Secret", true}, {"Secret ", false}, {" Secret", false}, {"Secret", true}};
   for (const Step& s : steps) {
     TypeOver(Saisie(0), s.typed);
@@ -322,9 +322,9 @@ TEST_F(PasswordDialog, MismatchKeepsTheDialogThenSuccess) {
 
 TEST_F(PasswordDialog, AnnulerEscAndCloseBoxStillSaveEverySetting) {
   struct Case {
-    const char* stored;     // plain password stored before
+    const char* stored;  // plain password stored before
     const char* way;
-    const char* expected;   // stored bytes of "PassMot" after
+    const char* expected;  // stored bytes of "PassMot" after
   };
   const std::string secret = EncodePassword("Secret");
   // clang-format off

@@ -64,8 +64,8 @@ class CaptureTest : public ::testing::Test {
               ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     sw = desk.right - desk.left;
     sh = desk.bottom - desk.top;
-    cover = ::CreateWindowExW(WS_EX_TOPMOST, L"PellowQuarters", L"", WS_POPUP | WS_VISIBLE, desk.left, desk.top, sw,
-                              sh, nullptr, nullptr, wc.hInstance, nullptr);
+    cover = ::CreateWindowExW(WS_EX_TOPMOST, L"PellowQuarters", L"", WS_POPUP | WS_VISIBLE, desk.left, desk.top, sw, sh,
+                              nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(cover, nullptr);
     ::UpdateWindow(cover);
     Pump();
@@ -101,7 +101,8 @@ TEST_F(CaptureTest, ThePreviewShrinksTheWholeDesktopToTheHostRectangle) {
   EXPECT_EQ(snap.info().bmHeight, 112);
   // Away from the middle lines, where the shrinking could blend.
   for (int32_t y : {3, 40, 70, 108})
-    for (int32_t x : {3, 60, 90, 148}) EXPECT_EQ(::GetPixel(snap.dc(), x, y), kQuarters[Quarter(x, y, 152, 112)]) << x << "," << y;
+    for (int32_t x : {3, 60, 90, 148})
+      EXPECT_EQ(::GetPixel(snap.dc(), x, y), kQuarters[Quarter(x, y, 152, 112)]) << x << "," << y;
 }
 
 TEST_F(CaptureTest, PaintSnapshotStretchesItOverTheWindow) {
@@ -114,8 +115,8 @@ TEST_F(CaptureTest, PaintSnapshotStretchesItOverTheWindow) {
   HWND host = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr);
   ASSERT_NE(host, nullptr);
-  HWND child = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 160, host, nullptr, nullptr,
-                                 nullptr);
+  HWND child =
+      ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 160, host, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   Pump();
   PaintSnapshot(snap, child);

@@ -34,9 +34,9 @@ class DisplayChangeTest : public SaverTest {
 
 struct Change {
   const char* name;
-  RECT (*area)(const RECT& desk);       // the new desktop, from the old one
+  RECT (*area)(const RECT& desk);              // the new desktop, from the old one
   void (*tell)(HWND saver, const RECT& area);  // what tells the saver
-  int64_t limit;                        // the largest surface given (pixels)
+  int64_t limit;                               // the largest surface given (pixels)
 };
 
 void DisplayChange(HWND w, const RECT& a) {

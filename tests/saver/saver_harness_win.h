@@ -176,8 +176,8 @@ class SaverTest : public ::testing::Test {
     ::RegisterClassW(&wc);
     RECT r{0, 0, w, h};
     ::AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    host_ = ::CreateWindowW(L"PellowTestPreviewHost", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                            20, 20, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    host_ = ::CreateWindowW(L"PellowTestPreviewHost", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 20,
+                            20, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     Pump();
     return host_;
   }

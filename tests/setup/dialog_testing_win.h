@@ -27,16 +27,15 @@ inline DWORD StoredValueCount() {
   UniqueKey k;
   if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS) return 0;
   DWORD values = 0;
-  ::RegQueryInfoKeyA(k.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
-                     nullptr, nullptr);
+  ::RegQueryInfoKeyA(k.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
   return values;
 }
 
 // Stores ANSI bytes as REG_SZ.
 inline void Store(const char* name, const std::string& bytes) {
   UniqueKey k;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(),
-                              nullptr),
+  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(), nullptr),
             ERROR_SUCCESS);
   ::RegSetValueExA(k.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.c_str()),
                    static_cast<DWORD>(bytes.size() + 1));
@@ -172,9 +171,7 @@ class ModalWatcher {
     ::PostMessageW(h, WM_COMMAND, IDOK, 0);
     return TRUE;
   }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0);
-  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0); }
 
   UINT_PTR timer_ = 0;
   std::vector<SeenBox> seen_;

@@ -31,8 +31,8 @@ inline constexpr int kMonitorDpis[] = {96, 120, 144, 192};
 // A control where its form's table puts it, and the font it asks for.
 struct PlacedControl {
   const char* name;
-  const char* inside;  // the picture box it lies in; null: the form's client area
-  TwipsRect twips;     // in the client area of that window
+  const char* inside;             // the picture box it lies in; null: the form's client area
+  TwipsRect twips;                // in the client area of that window
   const wchar_t* face = nullptr;  // null: no font of its own to check (sliders, up-downs)
   double points = 0;
   bool bold = false;
@@ -118,8 +118,8 @@ inline void ExpectRelayoutOnEveryDpiChange(HWND form, std::span<const PlacedCont
     const RECT suggested = MoveToMonitorOfDpi(form, dpi, POINT{x += 30, 10});
     RECT now{};
     ::GetWindowRect(form, &now);
-    EXPECT_TRUE(::EqualRect(&now, &suggested)) << "window " << now.left << "," << now.top << " " << now.right << ","
-                                               << now.bottom;
+    EXPECT_TRUE(::EqualRect(&now, &suggested))
+        << "window " << now.left << "," << now.top << " " << now.right << "," << now.bottom;
     ExpectLayoutAt(form, dpi, placed);
     for (HFONT old : before) EXPECT_EQ(::GetObjectType(old), 0u) << "a font of the previous DPI is still alive";
     for (HFONT font : FontsOf(form)) EXPECT_EQ(::GetObjectType(font), static_cast<DWORD>(OBJ_FONT));

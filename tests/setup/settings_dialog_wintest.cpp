@@ -176,9 +176,9 @@ TEST_F(SettingsDialog, LogoPanelKeepsItsPlaceInTwipsOnAnotherMonitor) {
   MoveToMonitorOfDpi(form, 120, POINT{0, 0});
   EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelShown, 120));
   EXPECT_TRUE(::IsWindowVisible(panel));
-  EXPECT_EQ(::ChildWindowFromPointEx(form, POINT{TwipsToPixels(3000, 120), TwipsToPixels(2500, 120)},
-                                     CWP_SKIPINVISIBLE),
-            panel)
+  EXPECT_EQ(
+      ::ChildWindowFromPointEx(form, POINT{TwipsToPixels(3000, 120), TwipsToPixels(2500, 120)}, CWP_SKIPINVISIBLE),
+      panel)
       << "the sliders stay under it";
   Click(C("Command4"));
   EXPECT_EQ(PixelsIn(form, panel).top, TwipsToPixels(kLogoPanelHidden, 120));
@@ -515,8 +515,8 @@ TEST_F(SettingsDialog, F1AndQuestionMarkOpenTheAboutBox) {
     const char* target;  // where the key goes; null: the dialog itself
     bool question_mark;
   };
-  const Case cases[] = {{nullptr, false}, {"txtSprites", false}, {"sldRefreshRate", false}, {"cmdOK", false},
-                        {"txtSprites", true}, {"chkTracers", true}};
+  const Case cases[] = {{nullptr, false}, {"txtSprites", false}, {"sldRefreshRate", false},
+                        {"cmdOK", false}, {"txtSprites", true},  {"chkTracers", true}};
   HWND form = Open();
   for (const Case& c : cases) {
     const std::string what = std::string(c.question_mark ? "? on " : "F1 on ") + (c.target ? c.target : "form");

@@ -47,8 +47,8 @@ TEST(PasswordEncoding, KnownVectors) {
 
 TEST(PasswordEncoding, FillerRepeatsForLongPasswords) {
   std::string plain(40, 'z');
-  std::string key = std::string(kPasswordCodeTable) + kPasswordDigitFiller + kPasswordDigitFiller +
-                    kPasswordDigitFiller;
+  std::string key =
+      std::string(kPasswordCodeTable) + kPasswordDigitFiller + kPasswordDigitFiller + kPasswordDigitFiller;
   std::string stored = EncodePassword(plain);
   ASSERT_EQ(stored.size(), 40u);
   for (size_t i = 0; i < 40; ++i) {

@@ -105,8 +105,8 @@ TEST(Settings, StoredTexts) {
   SettingsRecord s = Load({});
   std::vector<std::string> texts;
   for (const SettingDef& def : kSettingTable) texts.push_back(StoredText(s, def));
-  EXPECT_EQ(texts, (std::vector<std::string>{"8", "FALSE", "100", "FALSE", "25", "TRUE", "1", "FALSE", "FALSE",
-                                             "FALSE", "", "101"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"8", "FALSE", "100", "FALSE", "25", "TRUE", "1", "FALSE", "FALSE", "FALSE",
+                                             "", "101"}));
   s.PassMot = "abc";
   EXPECT_EQ(StoredText(s, SettingNamed("PassMot")), EncodePassword("abc"));
   s.SpriteCount = -4;
@@ -114,8 +114,8 @@ TEST(Settings, StoredTexts) {
 }
 
 TEST(Settings, EmptyPasswordTurnsProtectionOff) {
-  const std::pair<const char*, bool> cases[] = {{"", false}, {"0", false}, {" ", false}, {"  ", true},
-                                                {"00", true}, {"a", true}};
+  const std::pair<const char*, bool> cases[] = {{"", false},  {"0", false}, {" ", false},
+                                                {"  ", true}, {"00", true}, {"a", true}};
   for (auto [pass, stays_on] : cases) {
     SettingsRecord s;
     s.PassActif = true;

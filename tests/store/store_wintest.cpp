@@ -169,8 +169,7 @@ TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
       {"Blank", "FALSE"},   {"PassActif", "FALSE"}, {"PassMot", " "},       {"gidb_bitmap", "101"},
   };
   // clang-format on
-  for (auto [name, text] : fresh)
-    EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, name), std::string(text) + '\0') << name;
+  for (auto [name, text] : fresh) EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, name), std::string(text) + '\0') << name;
 
   SettingsRecord changed = loaded;
   changed.SpriteCount = 30;
@@ -180,7 +179,10 @@ TEST_F(Store, SaveWritesEveryValueAndLoadReadsItBack) {
   changed.SpriteSize = 150;
   changed.PassActif = true;
   // Scrambles to a blank at both ends: kept all the same.
-  changed.PassMot = std::string("\xCE""ab\xC8", 4);
+  changed.PassMot = std::string(
+      "\xCE"
+      "ab\xC8",
+      4);
   changed.gidb_bitmap = 103;
   SaveSettings(changed);
   EXPECT_EQ(Raw(HKEY_CURRENT_USER, kTestKey, "PassMot"), EncodePassword(changed.PassMot) + '\0');

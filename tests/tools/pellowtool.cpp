@@ -19,12 +19,11 @@
 //   pellowtool end-savers PID...                ends those of these processes that still run Pellow.scr (the
 //                                               pid may belong to another program by now) and waits for them;
 //                                               prints the pids it ended
-//   pellowtool windows  [PID]                   visible top-level windows: hwnd pid class "caption" l t r b style exstyle
-//   pellowtool find     PID|0 CLASS|* CAPTION|* [MS]   waits for a visible top-level window; prints its hwnd
-//   pellowtool children HWND                    hwnd id class "text" enabled checked visible l t r b (client coords of HWND)
-//   pellowtool text     HWND                    the window's text
-//   pellowtool info     HWND                    pid class "caption" parent owner style exstyle l t r b topmost
-//   pellowtool click    HWND                    BM_CLICK
+//   pellowtool windows  [PID]                   visible top-level windows: hwnd pid class "caption" l t r b style
+//   exstyle pellowtool find     PID|0 CLASS|* CAPTION|* [MS]   waits for a visible top-level window; prints its hwnd
+//   pellowtool children HWND                    hwnd id class "text" enabled checked visible l t r b (client coords of
+//   HWND) pellowtool text     HWND                    the window's text pellowtool info     HWND                    pid
+//   class "caption" parent owner style exstyle l t r b topmost pellowtool click    HWND                    BM_CLICK
 //   pellowtool close    HWND                    WM_CLOSE (posted)
 //   pellowtool settext  HWND TEXT
 //   pellowtool send     HWND MSG WPARAM LPARAM  SendMessage, prints the result
@@ -99,9 +98,12 @@ bool SplitKey(const std::string& full, HKEY& root, std::string& path) {
   size_t slash = full.find('\\');
   std::string r = full.substr(0, slash);
   path = slash == std::string::npos ? "" : full.substr(slash + 1);
-  if (r == "HKCU" || r == "HKEY_CURRENT_USER") root = HKEY_CURRENT_USER;
-  else if (r == "HKLM" || r == "HKEY_LOCAL_MACHINE") root = HKEY_LOCAL_MACHINE;
-  else return false;
+  if (r == "HKCU" || r == "HKEY_CURRENT_USER")
+    root = HKEY_CURRENT_USER;
+  else if (r == "HKLM" || r == "HKEY_LOCAL_MACHINE")
+    root = HKEY_LOCAL_MACHINE;
+  else
+    return false;
   return true;
 }
 
@@ -126,7 +128,9 @@ HANDLE Start(const std::string& cmdline, DWORD* pid, const std::string& app = {}
   // The started program gets no standard handles of ours.
   si.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(app.empty() ? nullptr : app_w.c_str(), cmd.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) return nullptr;
+  if (!CreateProcessW(app.empty() ? nullptr : app_w.c_str(), cmd.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                      nullptr, nullptr, &si, &pi))
+    return nullptr;
   CloseHandle(pi.hThread);
   *pid = pi.dwProcessId;
   return pi.hProcess;
@@ -320,8 +324,8 @@ int main() {
   }
   if (cmd == "wait-exit" || cmd == "alive" || cmd == "kill") {
     if (!need(1)) return Usage();
-    HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
-                           (DWORD)atoi(a[2].c_str()));
+    HANDLE p =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, (DWORD)atoi(a[2].c_str()));
     if (cmd == "alive") return p && WaitForSingleObject(p, 0) == WAIT_TIMEOUT ? 0 : 1;
     if (!p) {
       printf(cmd == "kill" ? "" : "gone\n");
@@ -387,8 +391,8 @@ int main() {
     RegisterClassW(&wc);
     RECT r{0, 0, w, h};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND host = CreateWindowW(L"PellowTestHost", L"Preview host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                              x, y, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND host = CreateWindowW(L"PellowTestHost", L"Preview host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, x,
+                              y, r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
     printf("%lu\n", (unsigned long)(uintptr_t)host);
     fflush(stdout);
     MSG msg;

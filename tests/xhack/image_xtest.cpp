@@ -20,8 +20,8 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 // A BMP file: headers, an optional palette, then `data`.
-std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint32_t bpp, uint32_t compression,
-                         const std::vector<uint32_t>& palette, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint32_t bpp, uint32_t compression, const std::vector<uint32_t>& palette,
+                         const std::vector<uint8_t>& data) {
   std::vector<uint8_t> b(54 + 4 * palette.size(), 0);
   b[0] = 'B';
   b[1] = 'M';
@@ -41,9 +41,8 @@ std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint32_t bpp, uint32_t compressio
 
 TEST(DecodeBmp, TwentyFourBitsBottomUpWithPaddedRows) {
   // 3 x 2: each row 9 bytes padded to 12; the last row of the file is the top.
-  const std::vector<uint8_t> data = {
-      1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,            // bottom row, BGR
-      10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};  // top row
+  const std::vector<uint8_t> data = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0, 0, 0,   // bottom row, BGR
+                                     10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 0, 0};  // top row
   const auto img = DecodeBmp(Bmp(3, 2, 24, 0, {}, data).data(), 54 + data.size());
   ASSERT_TRUE(img);
   EXPECT_EQ(*img, (Image{3, 2, {0x1E140A, 0x3C3228, 0x5A5046, 0x030201, 0x060504, 0x090807}}));
@@ -56,7 +55,8 @@ TEST(DecodeBmp, EightBitsTopDownAndRunLengthEncoded) {
   Put32(topDown, 22, static_cast<uint32_t>(-2));
   const auto a = DecodeBmp(topDown.data(), topDown.size());
   ASSERT_TRUE(a);
-  EXPECT_EQ(*a, (Image{5, 2,
+  EXPECT_EQ(*a, (Image{5,
+                       2,
                        {0xFF0000, 0x00FF00, 0x0000FF, 0, 0xFF0000,  //
                         0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF, 0x00FF00}}));
 
@@ -65,7 +65,8 @@ TEST(DecodeBmp, EightBitsTopDownAndRunLengthEncoded) {
   const auto rle = Bmp(5, 2, 8, 1, palette, {2, 1, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 2, 0, 3, 3, 0, 1});
   const auto b = DecodeBmp(rle.data(), rle.size());
   ASSERT_TRUE(b);
-  EXPECT_EQ(*b, (Image{5, 2,
+  EXPECT_EQ(*b, (Image{5,
+                       2,
                        {0, 0, 0x0000FF, 0x0000FF, 0x0000FF,  // top row: after the jump
                         0xFF0000, 0xFF0000, 0x00FF00, 0x0000FF, 0x00FF00}}));
 }

@@ -87,9 +87,12 @@ TEST(HackOptions, WhereToDraw) {
 
 TEST(HackOptions, BadOptionsAreRefusedWithTheReason) {
   const std::vector<std::vector<std::string_view>> bad = {
-      {"-bogus"},          {"count"},          {"-count"},           {"-window-id"},
-      {"-window-id", "0"}, {"-window-id", "12x"}, {"-window-id", "0x"}, {"-window-id", "4294967296"},
-      {"-delay", "-5"},    {"-delay", "fast"}, {"-size", "50", "-"}, {"-no-fpsx"},
+      {"-bogus"},           {"count"},
+      {"-count"},           {"-window-id"},
+      {"-window-id", "0"},  {"-window-id", "12x"},
+      {"-window-id", "0x"}, {"-window-id", "4294967296"},
+      {"-delay", "-5"},     {"-delay", "fast"},
+      {"-size", "50", "-"}, {"-no-fpsx"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -47,8 +47,8 @@ TEST(Scene, EachStepReportsEveryPixelItChanged) {
         for (int32_t y = 0; y < now.height; ++y)
           for (int32_t x = 0; x < now.width; ++x)
             if (now.At(x, y) != before[static_cast<size_t>(y) * static_cast<size_t>(now.width) + x]) {
-              ASSERT_TRUE(written(x, y))
-                  << "step " << step << " pixel " << x << "," << y << " tracers " << tracers << " blank " << blank;
+              ASSERT_TRUE(written(x, y)) << "step " << step << " pixel " << x << "," << y << " tracers " << tracers
+                                         << " blank " << blank;
             }
       }
     }
