@@ -47,6 +47,8 @@ endif()
 include(GNUInstallDirs)
 install(TARGETS pellow RUNTIME DESTINATION libexec/xscreensaver)
 install(FILES ${CMAKE_SOURCE_DIR}/src/xhack/pellow.xml DESTINATION share/xscreensaver/config)
+# The folder of the generated files exists before anything is written there.
+file(MAKE_DIRECTORY ${PELLOW_XHACK_GEN})
 add_custom_command(
   OUTPUT ${PELLOW_XHACK_GEN}/pellow.6.gz
   COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/src/xhack/pellow.6 > ${PELLOW_XHACK_GEN}/pellow.6.gz
