@@ -10,46 +10,15 @@
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/saver_lib.bash"
 
-MON_PREFIX="$PELLOW_BUILD/wineprefix-monitors"
-mon_xvfb_pid=""
-mon_server=no
+source "$(dirname "$0")/own_display.bash"
 
-cleanup_monitors() {
-  if [ "$mon_server" == yes ]; then
-    tool reg-del "$RUNONCE_KEY" Talvin >/dev/null 2>&1 || true
-    WINEPREFIX="$MON_PREFIX" wineserver -k >/dev/null 2>&1 || true
-  fi
-  [ -n "$mon_xvfb_pid" ] && kill "$mon_xvfb_pid" >/dev/null 2>&1 || true
-  rm -rf "$WORK"
-}
-at_exit cleanup_monitors
-
-# --- Our display: 1440x600, wide enough for both monitors.
-Xvfb -displayfd 5 -screen 0 1440x600x24 -noreset -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
-mon_xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "saver_monitors: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export WINEPREFIX="$MON_PREFIX"
-
-# A start-up guard left by an interrupted run would hold every new process of
-# the prefix: empty it while its wineserver is down.
-if [ -f "$WINEPREFIX/system.reg" ]; then
-  sed -i '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\RunOnce\]/,/^$/{/^"Talvin"=/d}' \
-    "$WINEPREFIX/system.reg"
-fi
-mon_server=yes
-if [ ! -f "$WINEPREFIX/.pellow-ready" ]; then
-  echo "saver_monitors: creating the Wine prefix (once)" >&2
-  wineboot -i >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+# The prefix reads the monitors from the X screen's xrandr monitors.
+read_monitors_from_xrandr() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.pellow-ready"
-fi
+}
+
+# Our display: 1440x600, wide enough for both monitors.
+own_display monitors 1440x600 read_monitors_from_xrandr
 
 # layout PRIMARY_X SECOND_X: the 800x600 primary monitor and the 640x480 one at
 # these x positions on the X screen. Wine reads the monitors when its
