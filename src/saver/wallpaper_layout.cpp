@@ -27,7 +27,7 @@ int32_t HalfDown(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
 // The image scaled to fit inside (cover = false) or to cover (cover = true)
 // the box, centred on it.
-PixelBox Scaled(const PixelBox& box, int32_t iw, int32_t ih, bool cover) {
+ScreenBox Scaled(const ScreenBox& box, int32_t iw, int32_t ih, bool cover) {
   // The image is wider than the box, relative to its height, when
   // iw / ih > box.w / box.h.
   const bool wider = static_cast<int64_t>(iw) * box.h > static_cast<int64_t>(ih) * box.w;
@@ -44,7 +44,7 @@ PixelBox Scaled(const PixelBox& box, int32_t iw, int32_t ih, bool cover) {
 
 }  // namespace
 
-bool operator==(const PixelBox& a, const PixelBox& b) {
+bool operator==(const ScreenBox& a, const ScreenBox& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
@@ -63,29 +63,29 @@ WallpaperStyle StyleFromRegistry(const std::string& wallpaper_style, const std::
 }
 
 std::vector<WallpaperDraw> PlaceWallpaper(WallpaperStyle style, int32_t image_w, int32_t image_h,
-                                          const std::vector<PixelBox>& monitors) {
+                                          const std::vector<ScreenBox>& monitors) {
   std::vector<WallpaperDraw> draws;
   if (image_w <= 0 || image_h <= 0) return draws;
-  std::vector<PixelBox> boxes;
-  for (const PixelBox& m : monitors)
+  std::vector<ScreenBox> boxes;
+  for (const ScreenBox& m : monitors)
     if (m.w > 0 && m.h > 0) boxes.push_back(m);
   if (boxes.empty()) return draws;
 
   if (style == WallpaperStyle::Span) {
     int64_t l = boxes[0].x, t = boxes[0].y, r = l + boxes[0].w, b = t + boxes[0].h;
-    for (const PixelBox& m : boxes) {
+    for (const ScreenBox& m : boxes) {
       l = std::min<int64_t>(l, m.x);
       t = std::min<int64_t>(t, m.y);
       r = std::max<int64_t>(r, static_cast<int64_t>(m.x) + m.w);
       b = std::max<int64_t>(b, static_cast<int64_t>(m.y) + m.h);
     }
-    const PixelBox all{static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r - l),
+    const ScreenBox all{static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r - l),
                        static_cast<int32_t>(b - t)};
     draws.push_back({all, Scaled(all, image_w, image_h, true), false});
     return draws;
   }
 
-  for (const PixelBox& m : boxes) {
+  for (const ScreenBox& m : boxes) {
     switch (style) {
       case WallpaperStyle::Tile: draws.push_back({m, {m.x, m.y, image_w, image_h}, true}); break;
       case WallpaperStyle::Stretch: draws.push_back({m, m, false}); break;

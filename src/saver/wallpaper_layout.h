@@ -18,21 +18,21 @@ enum class WallpaperStyle { Center, Tile, Stretch, Fit, Fill, Span };
 WallpaperStyle StyleFromRegistry(const std::string& wallpaper_style, const std::string& tile_wallpaper);
 
 // A rectangle by its top-left corner and size, in pixels.
-struct PixelBox {
+struct ScreenBox {
   int32_t x = 0;
   int32_t y = 0;
   int32_t w = 0;
   int32_t h = 0;
 };
 
-bool operator==(const PixelBox& a, const PixelBox& b);
+bool operator==(const ScreenBox& a, const ScreenBox& b);
 
 // One drawing of the image: the whole image scaled to `image`, showing only
 // inside `clip`. With `tiled`, `image` is one tile and the tiles repeat from
 // it in every direction over `clip`.
 struct WallpaperDraw {
-  PixelBox clip;
-  PixelBox image;
+  ScreenBox clip;
+  ScreenBox image;
   bool tiled = false;
 };
 
@@ -47,7 +47,7 @@ bool operator==(const WallpaperDraw& a, const WallpaperDraw& b);
 // to the nearest pixel, halves up. No drawing for an empty image or for
 // monitors of no area.
 std::vector<WallpaperDraw> PlaceWallpaper(WallpaperStyle style, int32_t image_w, int32_t image_h,
-                                          const std::vector<PixelBox>& monitors);
+                                          const std::vector<ScreenBox>& monitors);
 
 // "Control Panel\Colors" "Background": three numbers 0 to 255 (red, green,
 // blue) separated by blanks, as 0x00BBGGRR. Nothing when the text is not that.

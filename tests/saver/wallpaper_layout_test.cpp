@@ -9,7 +9,7 @@
 
 namespace pellow {
 
-void PrintTo(const PixelBox& b, std::ostream* os) { *os << b.x << "," << b.y << " " << b.w << "x" << b.h; }
+void PrintTo(const ScreenBox& b, std::ostream* os) { *os << b.x << "," << b.y << " " << b.w << "x" << b.h; }
 
 void PrintTo(const WallpaperDraw& d, std::ostream* os) {
   *os << "{clip " << d.clip.x << "," << d.clip.y << " " << d.clip.w << "x" << d.clip.h << ", image " << d.image.x
@@ -20,16 +20,16 @@ namespace {
 
 using S = WallpaperStyle;
 
-const std::vector<PixelBox> kOne{{0, 0, 1024, 768}};
+const std::vector<ScreenBox> kOne{{0, 0, 1024, 768}};
 // A second monitor right of the primary, and one left of (and above) it.
-const std::vector<PixelBox> kRight{{0, 0, 800, 600}, {800, 0, 640, 480}};
-const std::vector<PixelBox> kLeft{{0, 0, 800, 600}, {-640, -100, 640, 480}};
+const std::vector<ScreenBox> kRight{{0, 0, 800, 600}, {800, 0, 640, 480}};
+const std::vector<ScreenBox> kLeft{{0, 0, 800, 600}, {-640, -100, 640, 480}};
 
 struct Case {
   const char* name;
   S style;
   int32_t iw, ih;
-  std::vector<PixelBox> monitors;
+  std::vector<ScreenBox> monitors;
   std::vector<WallpaperDraw> want;
 };
 
@@ -86,7 +86,7 @@ TEST(WallpaperLayout, PlacesEachStyle) {
 TEST(WallpaperLayout, HugeImageOnHugeDesktopDoesNotOverflow) {
   const auto d = PlaceWallpaper(S::Fit, 60000, 1, {{0, 0, 32000, 16000}});
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].image, (PixelBox{0, 7999, 32000, 1}));
+  EXPECT_EQ(d[0].image, (ScreenBox{0, 7999, 32000, 1}));
 }
 
 TEST(WallpaperLayout, StyleFromRegistry) {
