@@ -4,9 +4,10 @@
 #
 # The saver runs on a desktop named "Screen-saver" (wine explorer
 # /desktop=Screen-saver,WxH), as the system's secure saver desktop is named.
-# Wine's desktop window there paints the wallpaper itself, always centred, so
-# a copy of that screen would show a centred wallpaper: the styles other than
-# centre tell the saver's own drawing from Wine's. (On Windows a copy of the
+# Wine's desktop window there paints the wallpaper itself, centred (tiled with
+# "TileWallpaper" 1), and only from a BMP file, so a copy of that screen can
+# show a wallpaper too: the PNG cases and the styles other than centre and
+# tile tell the saver's own drawing from Wine's. (On Windows a copy of the
 # screen-saver desktop shows nothing of the user's.) A BMP and a PNG, a
 # missing and a corrupt file, each read from the registry as Windows keeps it.
 #
@@ -104,7 +105,7 @@ saver_shows "filled" "20,20 300,460 340,20 620,460" "$R $R $B $B"
 wallpaper "$(win "$WORK/wall.png")" 22 0
 saver_shows "spanned" "20,20 300,460 340,20 620,460" "$R $R $B $B"
 # Tile: from the top-left corner, 160 x 80 tiles.
-wallpaper "$(win "$WORK/wall.bmp")" 0 1
+wallpaper "$(win "$WORK/wall.png")" 0 1
 saver_shows "tiled" "20,20 100,20 180,100 260,100 500,420 580,420" "$R $B $R $B $R $B"
 # Centre: 160 x 80 at (240, 200), as Wine's desktop draws it too.
 wallpaper "$(win "$WORK/wall.png")" 0 0
