@@ -127,8 +127,7 @@ void SaverForm::OnLoad() {
   // over black.
   const RECT desk = s.display.desktopArea();
   s.snapshot_origin = {desk.left, desk.top};
-  s.snapshot = TakeBackground(s.mode == SaverMode::FullScreen, s.area, desk, *s.display.surfaces,
-                              s.snapshot_is_wallpaper);
+  s.snapshot = TakeBackground(s.mode == SaverMode::FullScreen, s.area, desk, *s.display.surfaces, s.wallpaper);
   s.settings = LoadSettings();
   {
     ssEngine engine(s.canvases, *s.display.surfaces);
@@ -203,7 +202,7 @@ void SaverForm::OnDisplayChange() {
     return;
 
   s.area = {0, 0, w, h};
-  if (s.snapshot_is_wallpaper)
+  if (s.wallpaper)
     s.snapshot = DrawWallpaper(s.area, desk, ReadWallpaperScene(), *s.display.surfaces);
   else
     ExtendSnapshot(s.snapshot, s.snapshot_origin, desk, covered, *s.display.surfaces);

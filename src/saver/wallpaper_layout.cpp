@@ -44,9 +44,7 @@ ScreenBox Scaled(const ScreenBox& box, int32_t iw, int32_t ih, bool cover) {
 
 }  // namespace
 
-bool operator==(const ScreenBox& a, const ScreenBox& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
+bool operator==(const ScreenBox& a, const ScreenBox& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool operator==(const WallpaperDraw& a, const WallpaperDraw& b) {
   return a.clip == b.clip && a.image == b.image && a.tiled == b.tiled;
@@ -80,7 +78,7 @@ std::vector<WallpaperDraw> PlaceWallpaper(WallpaperStyle style, int32_t image_w,
       b = std::max<int64_t>(b, static_cast<int64_t>(m.y) + m.h);
     }
     const ScreenBox all{static_cast<int32_t>(l), static_cast<int32_t>(t), static_cast<int32_t>(r - l),
-                       static_cast<int32_t>(b - t)};
+                        static_cast<int32_t>(b - t)};
     draws.push_back({all, Scaled(all, image_w, image_h, true), false});
     return draws;
   }
@@ -93,8 +91,7 @@ std::vector<WallpaperDraw> PlaceWallpaper(WallpaperStyle style, int32_t image_w,
       case WallpaperStyle::Fill: draws.push_back({m, Scaled(m, image_w, image_h, true), false}); break;
       case WallpaperStyle::Center:
       default:
-        draws.push_back(
-            {m, {m.x + HalfDown(m.w - image_w), m.y + HalfDown(m.h - image_h), image_w, image_h}, false});
+        draws.push_back({m, {m.x + HalfDown(m.w - image_w), m.y + HalfDown(m.h - image_h), image_w, image_h}, false});
         break;
     }
   }

@@ -175,11 +175,9 @@ DecodedImage DecodeImage(const std::wstring& path) {
   if (bytes > kMaxImageBytes) return out;
   try {
     out.pixels.resize(static_cast<size_t>(w) * h);
-  } catch (const std::bad_alloc&) {
-    return DecodedImage{};
-  }
-  if (FAILED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bytes),
-                                   reinterpret_cast<BYTE*>(out.pixels.data()))))
+  } catch (const std::bad_alloc&) { return DecodedImage{}; }
+  if (FAILED(
+          converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(bytes), reinterpret_cast<BYTE*>(out.pixels.data()))))
     return DecodedImage{};
   out.width = static_cast<int32_t>(w);
   out.height = static_cast<int32_t>(h);

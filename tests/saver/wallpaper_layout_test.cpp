@@ -12,8 +12,8 @@ namespace pellow {
 void PrintTo(const ScreenBox& b, std::ostream* os) { *os << b.x << "," << b.y << " " << b.w << "x" << b.h; }
 
 void PrintTo(const WallpaperDraw& d, std::ostream* os) {
-  *os << "{clip " << d.clip.x << "," << d.clip.y << " " << d.clip.w << "x" << d.clip.h << ", image " << d.image.x
-      << "," << d.image.y << " " << d.image.w << "x" << d.image.h << (d.tiled ? ", tiled}" : "}");
+  *os << "{clip " << d.clip.x << "," << d.clip.y << " " << d.clip.w << "x" << d.clip.h << ", image " << d.image.x << ","
+      << d.image.y << " " << d.image.w << "x" << d.image.h << (d.tiled ? ", tiled}" : "}");
 }
 
 namespace {
@@ -57,15 +57,35 @@ TEST(WallpaperLayout, PlacesEachStyle) {
       // Rounding: 1024 * 2 / 3 = 682.67 -> 683 high; (768 - 683) / 2 = 42.5 -> 42 from the top.
       {"fit rounds", S::Fit, 3, 2, kOne, {{{0, 0, 1024, 768}, {0, 42, 1024, 683}}}},
       // Two monitors: each its own drawing.
-      {"centre two monitors", S::Center, 300, 200, kRight,
+      {"centre two monitors",
+       S::Center,
+       300,
+       200,
+       kRight,
        {{{0, 0, 800, 600}, {250, 200, 300, 200}}, {{800, 0, 640, 480}, {970, 140, 300, 200}}}},
-      {"stretch two monitors", S::Stretch, 300, 200, kRight,
+      {"stretch two monitors",
+       S::Stretch,
+       300,
+       200,
+       kRight,
        {{{0, 0, 800, 600}, {0, 0, 800, 600}}, {{800, 0, 640, 480}, {800, 0, 640, 480}}}},
-      {"fit monitor left of the primary", S::Fit, 300, 100, kLeft,
+      {"fit monitor left of the primary",
+       S::Fit,
+       300,
+       100,
+       kLeft,
        {{{0, 0, 800, 600}, {0, 166, 800, 267}}, {{-640, -100, 640, 480}, {-640, 33, 640, 213}}}},
-      {"fill monitor left of the primary", S::Fill, 100, 100, kLeft,
+      {"fill monitor left of the primary",
+       S::Fill,
+       100,
+       100,
+       kLeft,
        {{{0, 0, 800, 600}, {0, -100, 800, 800}}, {{-640, -100, 640, 480}, {-640, -180, 640, 640}}}},
-      {"tile monitor left of the primary", S::Tile, 64, 64, kLeft,
+      {"tile monitor left of the primary",
+       S::Tile,
+       64,
+       64,
+       kLeft,
        {{{0, 0, 800, 600}, {0, 0, 64, 64}, true}, {{-640, -100, 640, 480}, {-640, -100, 64, 64}, true}}},
       // Span: fill over the rectangle around all monitors.
       {"span side by side", S::Span, 1440, 600, kRight, {{{0, 0, 1440, 600}, {0, 0, 1440, 600}}}},
@@ -95,9 +115,9 @@ TEST(WallpaperLayout, StyleFromRegistry) {
     const char* tile;
     S want;
   } cases[] = {
-      {"0", "0", S::Center}, {"0", "1", S::Tile},     {"", "1", S::Tile},     {"2", "0", S::Stretch},
-      {"2", "1", S::Stretch}, {"6", "0", S::Fit},     {"10", "0", S::Fill},   {"22", "0", S::Span},
-      {" 10 ", "", S::Fill},  {"", "", S::Center},    {"7", "0", S::Center},  {"abc", "1", S::Center},
+      {"0", "0", S::Center},  {"0", "1", S::Tile}, {"", "1", S::Tile},    {"2", "0", S::Stretch},
+      {"2", "1", S::Stretch}, {"6", "0", S::Fit},  {"10", "0", S::Fill},  {"22", "0", S::Span},
+      {" 10 ", "", S::Fill},  {"", "", S::Center}, {"7", "0", S::Center}, {"abc", "1", S::Center},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.style) + "/" + c.tile);

@@ -19,10 +19,10 @@
 namespace pellow {
 namespace {
 
-constexpr COLORREF kLeft = RGB(220, 40, 30);    // the image's left half
-constexpr COLORREF kRight = RGB(30, 60, 210);   // its right half
-constexpr COLORREF kBack = RGB(10, 120, 40);    // the desktop's colour
-constexpr int32_t kW = 16, kH = 8;              // the image's size
+constexpr COLORREF kLeft = RGB(220, 40, 30);   // the image's left half
+constexpr COLORREF kRight = RGB(30, 60, 210);  // its right half
+constexpr COLORREF kBack = RGB(10, 120, 40);   // the desktop's colour
+constexpr int32_t kW = 16, kH = 8;             // the image's size
 
 // BGRX pixels of the 16 x 8 image: left half kLeft, right half kRight.
 std::vector<uint32_t> ImagePixels() {
@@ -87,7 +87,8 @@ void WritePng(const std::wstring& path) {
   auto px = ImagePixels();
   if (format == GUID_WICPixelFormat24bppBGR) {
     std::string rows;
-    for (uint32_t p : px) rows.push_back(char(p & 0xFF)), rows.push_back(char(p >> 8 & 0xFF)), rows.push_back(char(p >> 16));
+    for (uint32_t p : px)
+      rows.push_back(char(p & 0xFF)), rows.push_back(char(p >> 8 & 0xFF)), rows.push_back(char(p >> 16));
     ASSERT_HRESULT_SUCCEEDED(frame->WritePixels(kH, kW * 3, UINT(rows.size()), reinterpret_cast<BYTE*>(rows.data())));
   } else {
     ASSERT_TRUE(format == GUID_WICPixelFormat32bppBGR);
@@ -115,8 +116,7 @@ class WallpaperTest : public ::testing::Test {
   }
 
   // The colour at (x, y) of the snapshot of `scene` over the desktop `desk`.
-  static std::vector<COLORREF> Pixels(const RECT& desk, const WallpaperScene& scene,
-                                      const std::vector<POINT>& at) {
+  static std::vector<COLORREF> Pixels(const RECT& desk, const WallpaperScene& scene, const std::vector<POINT>& at) {
     const Rect32 rect{0, 0, desk.right - desk.left, desk.bottom - desk.top};
     Snapshot snap = DrawWallpaper(rect, desk, scene, SystemSurfaces());
     EXPECT_TRUE(snap);
