@@ -7,6 +7,7 @@
 #include <wincodec.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,8 +67,8 @@ std::string BmpBytes() {
   return b;
 }
 
-// The same image as PNG, written by the system's PNG encoder.
-void WritePng(const std::wstring& path) {
+// The same image written by the system's encoder for `container` (PNG, JPEG).
+void WriteEncoded(const std::wstring& path, const GUID& container) {
   ComScope com;
   ComRef<IWICImagingFactory> factory;
   ComRef<IWICStream> stream;
@@ -77,7 +78,7 @@ void WritePng(const std::wstring& path) {
                                               IID_IWICImagingFactory, factory.put_void()));
   ASSERT_HRESULT_SUCCEEDED(factory->CreateStream(stream.put()));
   ASSERT_HRESULT_SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE));
-  ASSERT_HRESULT_SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()));
+  ASSERT_HRESULT_SUCCEEDED(factory->CreateEncoder(container, nullptr, encoder.put()));
   ASSERT_HRESULT_SUCCEEDED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache));
   ASSERT_HRESULT_SUCCEEDED(encoder->CreateNewFrame(frame.put(), nullptr));
   ASSERT_HRESULT_SUCCEEDED(frame->Initialize(nullptr));
@@ -106,7 +107,7 @@ class WallpaperTest : public ::testing::Test {
     corrupt_ = TempPath(L"pellow-corrupt.png");
     truncated_ = TempPath(L"pellow-truncated.bmp");
     WriteBytes(bmp_, BmpBytes());
-    WritePng(png_);
+    WriteEncoded(png_, GUID_ContainerFormatPng);
     // A PNG signature followed by noise, and a BMP cut after its header.
     WriteBytes(corrupt_, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, '\x5a'));
     WriteBytes(truncated_, BmpBytes().substr(0, 70));
@@ -140,6 +141,25 @@ TEST_F(WallpaperTest, DecodesBmpAndPng) {
     ASSERT_EQ(img.pixels.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(img.pixels[i] & 0xFFFFFF, want[i]) << "pixel " << i;
   }
+}
+
+// What Windows 8 and later name as the wallpaper: a JPEG file without
+// extension ("...\\Themes\\TranscodedWallpaper"). The codec goes by the contents.
+TEST_F(WallpaperTest, DecodesJpegWithoutExtension) {
+  const std::wstring path = TempPath(L"TranscodedWallpaper");
+  WriteEncoded(path, GUID_ContainerFormatJpeg);
+  const DecodedImage img = DecodeImage(path);
+  ::DeleteFileW(path.c_str());
+  ASSERT_EQ(img.width, kW);
+  ASSERT_EQ(img.height, kH);
+  // JPEG is lossy: the middle of each half close to its colour.
+  auto close_to = [](uint32_t got, COLORREF want) {
+    const int d[3] = {int(got >> 16 & 0xFF) - GetRValue(want), int(got >> 8 & 0xFF) - GetGValue(want),
+                      int(got & 0xFF) - GetBValue(want)};
+    return std::abs(d[0]) <= 24 && std::abs(d[1]) <= 24 && std::abs(d[2]) <= 24;
+  };
+  EXPECT_TRUE(close_to(img.pixels[4 * kW + 3], kLeft)) << std::hex << img.pixels[4 * kW + 3];
+  EXPECT_TRUE(close_to(img.pixels[4 * kW + 12], kRight)) << std::hex << img.pixels[4 * kW + 12];
 }
 
 TEST_F(WallpaperTest, UnreadableFilesDecodeToNothing) {
