@@ -30,7 +30,7 @@ target_include_directories(pellow_rc PRIVATE ${PELLOW_RES_DIR} ${CMAKE_SOURCE_DI
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/resources/pellow.rc PROPERTIES
   OBJECT_DEPENDS "${PELLOW_RES_FILES};${PELLOW_RES_DIR}/pellow.manifest;${PELLOW_RES_DIR}/pellow_version.h")
 
-set(PELLOW_SYSTEM_LIBS user32 gdi32 advapi32 shell32 comctl32)
+set(PELLOW_SYSTEM_LIBS user32 gdi32 advapi32 shell32 comctl32 ole32 windowscodecs uuid)
 add_library(pellow_win STATIC ${PELLOW_WIN_SOURCES})
 target_link_libraries(pellow_win PUBLIC pellow_core ${PELLOW_SYSTEM_LIBS})
 

@@ -14,6 +14,7 @@
 #include "engine/paint_win.h"
 #include "engine/random.h"
 #include "password/login_win.h"
+#include "saver/wallpaper_win.h"
 #include "resources/resource_ids.h"
 #include "store/settings_store_win.h"
 
@@ -126,7 +127,7 @@ void SaverForm::OnLoad() {
   // over black.
   const RECT desk = s.display.desktopArea();
   s.snapshot_origin = {desk.left, desk.top};
-  s.snapshot = CaptureDesktop(s.area, desk, *s.display.surfaces);
+  s.snapshot = TakeBackground(s.mode == SaverMode::FullScreen, s.area, desk, *s.display.surfaces, s.wallpaper);
   s.settings = LoadSettings();
   {
     ssEngine engine(s.canvases, *s.display.surfaces);
@@ -200,9 +201,12 @@ void SaverForm::OnDisplayChange() {
   if (::EqualRect(&covered, &desk) && s.area.left == 0 && s.area.top == 0 && s.area.right == w && s.area.bottom == h)
     return;
 
-  ExtendSnapshot(s.snapshot, s.snapshot_origin, desk, covered, *s.display.surfaces);
-  s.snapshot_origin = {desk.left, desk.top};
   s.area = {0, 0, w, h};
+  if (s.wallpaper)
+    s.snapshot = DrawWallpaper(s.area, desk, ReadWallpaperScene(), *s.display.surfaces);
+  else
+    ExtendSnapshot(s.snapshot, s.snapshot_origin, desk, covered, *s.display.surfaces);
+  s.snapshot_origin = {desk.left, desk.top};
   ::SetWindowPos(hwnd(), nullptr, desk.left, desk.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& sprite : s.sprites) {
     if (!sprite) continue;

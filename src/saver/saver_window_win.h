@@ -57,6 +57,7 @@ struct SaverState {
   SettingsRecord settings;  // loaded at the load
   Snapshot snapshot;        // empty when refused: the sprites draw over black
   POINT snapshot_origin{};  // where on the screen the snapshot was read from
+  bool wallpaper = false;   // the snapshot is the wallpaper, not the screen
   SpriteCanvases canvases;  // declared before the sprites that draw through them
   SpriteList sprites;       // walked in index order every tick
   int32_t interval = 0;     // ssTimer's interval, ms
