@@ -63,6 +63,43 @@ class TickPacer {
   double due_ = 0;  // time not yet turned into steps
 };
 
+// The time between two refreshes of a display that refreshes hz times a
+// second; 0 and 1 (the hardware's default) and anything unknown count as 60.
+inline constexpr int32_t kDefaultRefreshHz = 60;
+double RefreshPeriodMs(int32_t hz);
+
+// When a finished frame goes to the window: time is cut into refresh periods
+// from the start, and each period sends at most one frame. A frame that is
+// not due stays in memory until a later wake-up.
+class PresentClock {
+ public:
+  explicit PresentClock(double refresh_ms = 1000.0 / kDefaultRefreshHz) : refresh_(refresh_ms) {}
+  // Whether a frame ready at now_ms (since the start) may be sent.
+  bool Due(double now_ms) const;
+  // A frame was sent at now_ms: none more in its period.
+  void Presented(double now_ms);
+  double Refresh() const { return refresh_; }
+
+ private:
+  double Period(double now_ms) const;
+  double refresh_;
+  double last_ = -1;  // the period of the last frame sent
+};
+
+// The animation timer's period: one wake-up per step, but not more often than
+// the display refreshes (the steps then run several to a wake-up, at most
+// TickPacer::kMaxStepsPerTick − 1 so that the pacer never drops one).
+int32_t WakePeriod(int32_t interval_ms, double refresh_ms);
+
+// Why the animation may have nothing to show: it sleeps (no timer at all)
+// while any of them holds.
+struct Visibility {
+  bool minimised = false;
+  bool covered = false;  // no pixel of the window is visible
+  bool display_off = false;
+  bool Animating() const { return !minimised && !covered && !display_off; }
+};
+
 // The size factor of one sprite: SizeRandom → (draw × 125 + 25) / 100
 // (0.25 to 1.5), otherwise SpriteSize / 100.
 float SizeFactor(const SettingsRecord& s, const Draw& rnd);
