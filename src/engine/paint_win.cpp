@@ -1,7 +1,6 @@
 #include "engine/paint_win.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -391,17 +390,6 @@ class SpriteCanvas {
     ::BitBlt(shadow_.dc.get(), 0, 0, width_, height_, dest, 0, 0, SRCCOPY);
     ::GdiFlush();
     stale_ = false;
-    // What the screen shows from now on, to tell a rectangle that changed
-    // from one written again with the same pixels. Without room for it every
-    // rectangle is sent.
-    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    try {
-      shown_.assign(shadow_.bits, shadow_.bits + count);
-      shownValid_ = true;
-    } catch (const std::bad_alloc&) {
-      shown_ = {};
-      shownValid_ = false;
-    }
   }
   void ReadBack(HDC dest, const PixelBox& r) {
     dc_ = dest;
@@ -414,10 +402,7 @@ class SpriteCanvas {
   // pending): true until it is read whole, and again after anything else drew
   // there.
   bool Stale() const { return stale_; }
-  void MarkStale() {
-    stale_ = true;
-    shownValid_ = false;
-  }
+  void MarkStale() { stale_ = true; }
 
   // The destination was painted over by something else: what is pending
   // would only draw stale pixels over it.
@@ -427,6 +412,7 @@ class SpriteCanvas {
   }
 
   bool Pending() const { return !pending_.empty(); }
+  void Drop() { pending_.clear(); }
 
   // Notes what a frame wrote, to be sent. Inside a tick, while the copy
   // matches the destination, one rectangle round it all will do: whatever else
@@ -443,11 +429,8 @@ class SpriteCanvas {
   }
 
   // Sends the pending rectangles to the destination: a few blits, or one blit
-  // clipped to the region they make. While the screen's pixels are known, a
-  // rectangle whose pixels it shows already is not sent. True when something
-  // was sent.
+  // clipped to the region they make. True when something was sent.
   bool Send() {
-    if (shownValid_) std::erase_if(pending_, [this](const PixelBox& r) { return !Changed(r); });
     if (pending_.empty()) return false;
     HDC from = shadow_.dc.get();
     auto blit = [&](const PixelBox& r) {
@@ -473,22 +456,6 @@ class SpriteCanvas {
   static constexpr size_t kSeparateBlits = 3;
 
   SpriteCanvas() = default;
-
-  // Whether the copy differs from what the screen shows inside `r`; the
-  // screen's copy is brought up to date there (r is about to be sent).
-  bool Changed(const PixelBox& r) {
-    const PixelBox c = Intersect(r, PixelBox{0, 0, width_, height_});
-    bool changed = false;
-    for (int32_t y = c.top; y < c.bottom; ++y) {
-      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(c.left);
-      const size_t n = static_cast<size_t>(c.right - c.left);
-      if (std::memcmp(shadow_.bits + at, shown_.data() + at, n * sizeof(uint32_t)) != 0) {
-        std::memcpy(shown_.data() + at, shadow_.bits + at, n * sizeof(uint32_t));
-        changed = true;
-      }
-    }
-    return changed;
-  }
 
   UniqueRegion MakeRegion() {
     static_assert(sizeof(RGNDATAHEADER) == 2 * sizeof(RECT));
@@ -521,8 +488,6 @@ class SpriteCanvas {
   bool stale_ = true;
   std::vector<std::unique_ptr<Backdrop>> backgrounds_;
   std::vector<PixelBox> pending_;
-  std::vector<uint32_t> shown_;  // what the screen shows, while shownValid_
-  bool shownValid_ = false;
   std::vector<RECT> region_;  // the region's data, kept for the next tick
 };
 
@@ -643,6 +608,11 @@ bool PresentSprites(SpriteCanvases& canvases) {
   for (const auto& w : canvases.all_)
     if (auto c = w.lock()) sent = c->Send() || sent;
   return sent;
+}
+
+void DropUnsentSprites(SpriteCanvases& canvases) {
+  for (const auto& w : canvases.all_)
+    if (auto c = w.lock()) c->Drop();
 }
 
 bool SpritesPending(const SpriteCanvases& canvases) {

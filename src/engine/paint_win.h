@@ -155,6 +155,7 @@ class SpriteCanvases {
   friend class SpriteBatch;
   friend bool PresentSprites(SpriteCanvases& canvases);
   friend bool SpritesPending(const SpriteCanvases& canvases);
+  friend void DropUnsentSprites(SpriteCanvases& canvases);
   friend void SpriteSurfacesRepainted(SpriteCanvases& canvases);
 
   std::vector<std::weak_ptr<SpriteCanvas>> all_;
@@ -218,13 +219,16 @@ class SpriteBatch {
   bool send_;
 };
 
-// Sends what the ticks since the last present drew in memory. Rectangles
-// whose pixels the screen already shows are left out; false when nothing at
-// all was sent.
+// Sends what the ticks since the last present drew in memory; false when
+// there was nothing to send.
 bool PresentSprites(SpriteCanvases& canvases);
 
 // Whether ticks drew something in memory that has not been presented yet.
 bool SpritesPending(const SpriteCanvases& canvases);
+
+// Forgets what the ticks drew in memory and did not send (they wrote the
+// pixels the screen shows already); the copies in memory stay as drawn.
+void DropUnsentSprites(SpriteCanvases& canvases);
 
 // Something other than the sprites drew on the destinations of `canvases`
 // (the window was repainted): what is on the screen is read again before a

@@ -65,6 +65,17 @@ int32_t WakePeriod(int32_t interval_ms, double refresh_ms) {
   return std::max(step, static_cast<int32_t>(frame));
 }
 
+bool StillSteps::Changes(const std::vector<DrawnAt>& at) {
+  if (seen_ > 0 && at == last_) {
+    if (seen_ >= 2) return false;
+    ++seen_;
+    return true;
+  }
+  last_ = at;
+  seen_ = 1;
+  return true;
+}
+
 float SizeFactor(const SettingsRecord& s, const Draw& rnd) {
   if (s.SizeRandom) return (rnd() * 125.0f + 25.0f) / 100.0f;
   return static_cast<float>(s.SpriteSize) / 100.0f;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "store/settings.h"
 
@@ -90,6 +91,27 @@ class PresentClock {
 // the display refreshes (the steps then run several to a wake-up, at most
 // TickPacer::kMaxStepsPerTick − 1 so that the pacer never drops one).
 int32_t WakePeriod(int32_t interval_ms, double refresh_ms);
+
+// Tells a step that cannot change a pixel: every sprite is drawn where it
+// was drawn in each of the two steps before. The step before then restored
+// nothing, and laying the same images again in the same order gives the same
+// pixels, with tracers or without.
+struct DrawnAt {
+  int32_t X = 0, Y = 0;
+  bool operator==(const DrawnAt&) const = default;
+};
+class StillSteps {
+ public:
+  // Where the sprites are drawn in the coming step, in order: whether the
+  // step may change a pixel.
+  bool Changes(const std::vector<DrawnAt>& at);
+  // Something else drew (a repaint): the next steps count as changes.
+  void Reset() { seen_ = 0; }
+
+ private:
+  std::vector<DrawnAt> last_;
+  int seen_ = 0;  // steps in a row drawn at last_, up to 2
+};
 
 // Why the animation may have nothing to show: it sleeps (no timer at all)
 // while any of them holds.

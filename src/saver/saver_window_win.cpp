@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "common/forms_win.h"
 #include "engine/paint_win.h"
@@ -68,12 +69,23 @@ bool AnimationTick(SaverState& s, double now_ms) {
   const int steps = s.pacer.Steps(now_ms - s.last_tick_ms);
   s.last_tick_ms = now_ms;
   try {
+    std::vector<DrawnAt> at;
     for (int n = 0; n < steps; ++n) {
-      // The step's drawing reaches the window when it ends, or stays in
-      // memory for the next frame.
-      const SpriteBatch tick(s.canvases, s.present_every_step);
+      // Each sprite is drawn where the last step left it, then moves on.
+      at.clear();
       for (const auto& sprite : s.sprites)
-        if (sprite) sprite->AutoMove(s.sprites);
+        if (sprite) at.push_back({sprite->X, sprite->Y});
+      const bool changes = s.still.Changes(at);
+      const bool unsent = SpritesPending(s.canvases);
+      {
+        // The step's drawing reaches the window when it ends, or stays in
+        // memory for the next frame.
+        const SpriteBatch tick(s.canvases, s.present_every_step && changes);
+        for (const auto& sprite : s.sprites)
+          if (sprite) sprite->AutoMove(s.sprites);
+      }
+      // The same pixels again: nothing to send for it.
+      if (!changes && !unsent) DropUnsentSprites(s.canvases);
     }
   } catch (const std::bad_alloc&) {
     // Out of memory in the middle of a tick: the tick is dropped, the saver
@@ -336,6 +348,7 @@ void SaverForm::OnPaint() {
     state_.visibility.covered = false;
     Pace();
   }
+  state_.still.Reset();  // the sprites are drawn again over the repainted window
   PAINTSTRUCT ps{};
   ::BeginPaint(hwnd(), &ps);
   if (!state_.settings.Blank && state_.snapshot) PaintSnapshot(state_.snapshot, hwnd());

@@ -66,6 +66,7 @@ struct SaverState {
   TickPacer pacer;
   bool present_every_step = false;
   PresentClock present;          // one frame per display refresh
+  StillSteps still;              // steps that change no pixel send nothing
   double last_tick_ms = 0;       // the last wake-up, ms since the load
   LARGE_INTEGER started{};       // the load, in performance-counter ticks
   LARGE_INTEGER ticks_per_second{};

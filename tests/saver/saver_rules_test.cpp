@@ -356,5 +356,28 @@ TEST(Presenting, ASecondOfWakeUpsKeepsThePaceWithFewerFrames) {
   }
 }
 
+TEST(Presenting, AStepChangesNothingOnlyAfterTwoStepsAtTheSamePlaces) {
+  const std::vector<DrawnAt> a{{10, 20}, {30, 40}}, b{{11, 20}, {30, 40}}, swapped{{30, 40}, {10, 20}};
+  // clang-format off
+  const struct { const std::vector<DrawnAt>* at; bool changes; } steps[] = {
+      {&a, true},        // first step: nothing known
+      {&a, true},        // same places: the step before may have restored strips
+      {&a, false},       // a third time: the same pixels
+      {&a, false},
+      {&b, true},        // one sprite moved
+      {&b, true}, {&b, false},
+      {&swapped, true},  // the same places in another order
+      {&swapped, true}, {&swapped, false},
+  };
+  // clang-format on
+  StillSteps still;
+  int n = 0;
+  for (const auto& s : steps) EXPECT_EQ(still.Changes(*s.at), s.changes) << "step " << n++;
+  still.Reset();
+  EXPECT_TRUE(still.Changes(swapped)) << "after a repaint";
+  EXPECT_TRUE(still.Changes(swapped));
+  EXPECT_FALSE(still.Changes(swapped));
+}
+
 }  // namespace
 }  // namespace pellow
