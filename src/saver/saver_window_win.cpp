@@ -160,8 +160,7 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       Pace();
       break;
     case WM_POWERBROADCAST:
-      if (wp == PBT_POWERSETTINGCHANGE && lp != 0)
-        OnDisplayPower(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lp));
+      if (wp == PBT_POWERSETTINGCHANGE && lp != 0) OnDisplayPower(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lp));
       return TRUE;
     case WM_WINDOWPOSCHANGED: OnPlaced(); break;  // the default sends WM_SIZE and WM_MOVE
     case WM_TIMER:

@@ -65,13 +65,13 @@ struct SaverState {
   int32_t interval = 0;     // ssTimer's interval, ms
   TickPacer pacer;
   bool present_every_step = false;
-  PresentClock present;          // one frame per display refresh
-  StillSteps still;              // steps that change no pixel send nothing
-  double last_tick_ms = 0;       // the last wake-up, ms since the load
-  LARGE_INTEGER started{};       // the load, in performance-counter ticks
+  PresentClock present;     // one frame per display refresh
+  StillSteps still;         // steps that change no pixel send nothing
+  double last_tick_ms = 0;  // the last wake-up, ms since the load
+  LARGE_INTEGER started{};  // the load, in performance-counter ticks
   LARGE_INTEGER ticks_per_second{};
-  int32_t wake_ms = 0;           // the animation timer's period; 0 while it sleeps
-  Visibility visibility;         // the animation sleeps while nothing shows
+  int32_t wake_ms = 0;               // the animation timer's period; 0 while it sleeps
+  Visibility visibility;             // the animation sleeps while nothing shows
   UniquePowerNotify display_notify;  // the display's on/off changes, while registered
   MouseMoveFilter move;
   HWND login = nullptr;  // the exit prompt while it is open
