@@ -113,6 +113,10 @@ class StillSteps {
   int seen_ = 0;  // steps in a row drawn at last_, up to 2
 };
 
+// While the saver is covered its timer only looks, this often, whether it
+// shows again.
+inline constexpr int32_t kCoveredCheckMs = 500;
+
 // Why the animation may have nothing to show: it sleeps (no timer at all)
 // while any of them holds.
 struct Visibility {

@@ -55,6 +55,23 @@ int32_t DisplayRefreshHz() {
   return best;
 }
 
+// Whether the windows above `w` (later in the z-order, visible, not
+// minimised) hide all of it.
+bool HiddenByWindowsAbove(HWND w) {
+  using UniqueRegion = Unique<GdiTraits<HRGN>>;
+  RECT r{};
+  if (!::GetWindowRect(w, &r)) return false;
+  UniqueRegion shown(::CreateRectRgnIndirect(&r));
+  if (!shown) return false;
+  for (HWND h = ::GetWindow(w, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV)) {
+    RECT o{};
+    if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &o)) continue;
+    UniqueRegion above(::CreateRectRgnIndirect(&o));
+    if (above && ::CombineRgn(shown.get(), shown.get(), above.get(), RGN_DIFF) == NULLREGION) return true;
+  }
+  return false;
+}
+
 // The saver was started with this set (to any value but 0): every step is
 // sent at once, as before frames were paced to the display.
 bool EveryStepAsked() {
@@ -255,15 +272,12 @@ double SaverForm::NowMs() const {
 
 void SaverForm::OnTimer() {
   SaverState& s = state_;
-  AnimationTick(s, NowMs());
-  // Wholly covered by another window: nothing to draw until it shows again
-  // (a repaint then wakes it).
-  WindowDC dc = WindowDC::Client(hwnd());
-  RECT clip{};
-  if (dc && ::GetClipBox(dc.get(), &clip) == NULLREGION && ::IsWindowVisible(hwnd())) {
-    s.visibility.covered = true;
+  const bool covered = ::IsWindowVisible(hwnd()) && HiddenByWindowsAbove(hwnd());
+  if (covered != s.visibility.covered) {
+    s.visibility.covered = covered;
     Pace();
   }
+  if (!covered) AnimationTick(s, NowMs());
 }
 
 // Sets the animation timer for what there is to do: a wake-up per step, not
@@ -277,9 +291,13 @@ void SaverForm::Pace() {
     const double refresh = RefreshPeriodMs(DisplayRefreshHz());
     if (refresh != s.present.Refresh()) s.present = PresentClock(refresh);
     wake = s.present_every_step ? s.interval : WakePeriod(s.interval, refresh);
+  } else if (!s.visibility.minimised && !s.visibility.display_off) {
+    // Covered: with a compositing desktop no repaint says when it shows
+    // again, so a slow look now and then does.
+    wake = kCoveredCheckMs;
   }
   if (wake == s.wake_ms) return;
-  if (s.wake_ms == 0) s.last_tick_ms = NowMs();  // a sleep is not made up for
+  if (s.wake_ms == 0 || s.wake_ms == kCoveredCheckMs) s.last_tick_ms = NowMs();  // a sleep is not made up for
   s.wake_ms = wake;
   if (wake > 0) {
     ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(wake), nullptr);
@@ -342,11 +360,6 @@ void SaverForm::OnPlaced() {
 }
 
 void SaverForm::OnPaint() {
-  // Showing again after being covered: the animation wakes.
-  if (state_.visibility.covered) {
-    state_.visibility.covered = false;
-    Pace();
-  }
   state_.still.Reset();  // the sprites are drawn again over the repainted window
   PAINTSTRUCT ps{};
   ::BeginPaint(hwnd(), &ps);

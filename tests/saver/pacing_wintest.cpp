@@ -149,5 +149,27 @@ TEST_F(PacingWindowTest, TheTimerFollowsTheDisplayAndSleepsWhileNothingShows) {
   EXPECT_NE(sprites[0]->X, x);
 }
 
+// A window over the whole saver: no step, only a slow look now and then
+// whether it shows again.
+TEST_F(PacingWindowTest, ACoveredSaverSleepsUntilItShowsAgain) {
+  SettingsRecord s = PlainSettings();
+  HWND w = LoadFullScreen(s);
+  ASSERT_NE(w, nullptr);
+  ASSERT_GT(State(w).wake_ms, 0);
+  RECT r{};
+  ::GetWindowRect(w, &r);
+  HWND cover = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"cover", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(testing::PumpUntil([&] { return State(w).wake_ms == kCoveredCheckMs; }, 2000)) << "covered";
+  const int32_t x = State(w).sprites[0]->X;
+  Pump(10);
+  EXPECT_EQ(State(w).sprites[0]->X, x) << "no step while covered";
+  ::DestroyWindow(cover);
+  EXPECT_TRUE(testing::PumpUntil([&] { return State(w).wake_ms != kCoveredCheckMs; }, 2000)) << "shown again";
+  Pump(10);
+  EXPECT_NE(State(w).sprites[0]->X, x);
+}
+
 }  // namespace
 }  // namespace pellow
