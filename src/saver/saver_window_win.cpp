@@ -272,7 +272,14 @@ double SaverForm::NowMs() const {
 
 void SaverForm::OnTimer() {
   SaverState& s = state_;
-  const bool covered = ::IsWindowVisible(hwnd()) && HiddenByWindowsAbove(hwnd());
+  // Looked at a few times a second, not at every wake-up: under Wine each
+  // look at another window is a round trip to its server.
+  const double now = NowMs();
+  bool covered = s.visibility.covered;
+  if (covered || now - s.cover_checked_ms >= kCoveredCheckMs / 2.0) {
+    s.cover_checked_ms = now;
+    covered = ::IsWindowVisible(hwnd()) && HiddenByWindowsAbove(hwnd());
+  }
   if (covered != s.visibility.covered) {
     s.visibility.covered = covered;
     Pace();

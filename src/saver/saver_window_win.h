@@ -72,6 +72,7 @@ struct SaverState {
   LARGE_INTEGER ticks_per_second{};
   int32_t wake_ms = 0;               // the animation timer's period; 0 while it sleeps
   Visibility visibility;             // the animation sleeps while nothing shows
+  double cover_checked_ms = -1e9;    // when the windows above were last looked at
   UniquePowerNotify display_notify;  // the display's on/off changes, while registered
   MouseMoveFilter move;
   HWND login = nullptr;  // the exit prompt while it is open
