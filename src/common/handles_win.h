@@ -66,6 +66,11 @@ struct FontTraits {
   static void close(HFONT h) { ::DeleteObject(h); }
 };
 
+struct PowerNotifyTraits {
+  using type = HPOWERNOTIFY;
+  static void close(HPOWERNOTIFY h) { ::UnregisterPowerSettingNotification(h); }
+};
+
 using UniqueDC = Unique<DCTraits>;  // CreateCompatibleDC → DeleteDC
 using UniqueBitmap = Unique<GdiTraits<HBITMAP>>;
 using UniqueBrush = Unique<GdiTraits<HBRUSH>>;
@@ -73,6 +78,7 @@ using UniqueFont = Unique<FontTraits>;
 using UniqueKey = Unique<KeyTraits>;        // RegOpenKeyEx / RegCreateKeyEx → RegCloseKey
 using UniqueHandle = Unique<HandleTraits>;  // kernel objects (mutex, process)
 using UniqueIcon = Unique<IconTraits>;
+using UniquePowerNotify = Unique<PowerNotifyTraits>;  // RegisterPowerSettingNotification → Unregister…
 
 // A DC obtained from a window (GetDC / GetWindowDC): given back with ReleaseDC.
 class WindowDC {

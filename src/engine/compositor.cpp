@@ -79,7 +79,16 @@ PixelBox RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelBox 
   for (int32_t py = out.top; py < out.bottom; ++py) {
     uint32_t* row = surface.px + At(surface.width, out.left, py);
     if (from != nullptr) {
-      std::copy_n(from->px + At(from->width, out.left, py), n, row);
+      const uint32_t* src = from->px + At(from->width, out.left, py);
+      size_t i = 0;
+#ifdef __SSE2__
+      // Four pixels at a time inline: the C library's copy is a call per row,
+      // and under Wine a slow one.
+      for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+      std::copy_n(src + i, n - i, row + i);
     } else {
       std::fill_n(row, n, 0u);
     }

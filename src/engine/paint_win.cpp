@@ -404,6 +404,16 @@ class SpriteCanvas {
   bool Stale() const { return stale_; }
   void MarkStale() { stale_ = true; }
 
+  // The destination was painted over by something else: what is pending
+  // would only draw stale pixels over it.
+  void Repainted() {
+    pending_.clear();
+    MarkStale();
+  }
+
+  bool Pending() const { return !pending_.empty(); }
+  void Drop() { pending_.clear(); }
+
   // Notes what a frame wrote, to be sent. Inside a tick, while the copy
   // matches the destination, one rectangle round it all will do: whatever else
   // it holds is on the screen already.
@@ -419,9 +429,9 @@ class SpriteCanvas {
   }
 
   // Sends the pending rectangles to the destination: a few blits, or one blit
-  // clipped to the region they make.
-  void Send() {
-    if (pending_.empty()) return;
+  // clipped to the region they make. True when something was sent.
+  bool Send() {
+    if (pending_.empty()) return false;
     HDC from = shadow_.dc.get();
     auto blit = [&](const PixelBox& r) {
       ::BitBlt(dc_, r.left, r.top, r.right - r.left, r.bottom - r.top, from, r.left, r.top, SRCCOPY);
@@ -438,6 +448,7 @@ class SpriteCanvas {
       for (const PixelBox& r : pending_) blit(r);
     }
     pending_.clear();
+    return true;
   }
 
  private:
@@ -583,17 +594,36 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
   return true;
 }
 
-SpriteBatch::SpriteBatch(SpriteCanvases& canvases) : canvases_(canvases) { ++canvases_.batchDepth_; }
+SpriteBatch::SpriteBatch(SpriteCanvases& canvases, bool send) : canvases_(canvases), send_(send) {
+  ++canvases_.batchDepth_;
+}
 
 SpriteBatch::~SpriteBatch() {
-  if (--canvases_.batchDepth_ > 0) return;
-  for (const auto& w : canvases_.all_)
-    if (auto c = w.lock()) c->Send();
+  if (--canvases_.batchDepth_ > 0 || !send_) return;
+  PresentSprites(canvases_);
+}
+
+bool PresentSprites(SpriteCanvases& canvases) {
+  bool sent = false;
+  for (const auto& w : canvases.all_)
+    if (auto c = w.lock()) sent = c->Send() || sent;
+  return sent;
+}
+
+void DropUnsentSprites(SpriteCanvases& canvases) {
+  for (const auto& w : canvases.all_)
+    if (auto c = w.lock()) c->Drop();
+}
+
+bool SpritesPending(const SpriteCanvases& canvases) {
+  for (const auto& w : canvases.all_)
+    if (auto c = w.lock(); c && c->Pending()) return true;
+  return false;
 }
 
 void SpriteSurfacesRepainted(SpriteCanvases& canvases) {
   for (const auto& w : canvases.all_)
-    if (auto c = w.lock()) c->MarkStale();
+    if (auto c = w.lock()) c->Repainted();
 }
 
 }  // namespace pellow

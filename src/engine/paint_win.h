@@ -153,6 +153,9 @@ class SpriteCanvases {
 
  private:
   friend class SpriteBatch;
+  friend bool PresentSprites(SpriteCanvases& canvases);
+  friend bool SpritesPending(const SpriteCanvases& canvases);
+  friend void DropUnsentSprites(SpriteCanvases& canvases);
   friend void SpriteSurfacesRepainted(SpriteCanvases& canvases);
 
   std::vector<std::weak_ptr<SpriteCanvas>> all_;
@@ -200,22 +203,36 @@ class CompositedSprite {
 
 // One animation tick of the sprites drawing through `canvases`: while one is
 // open, those drawing in memory keep their pixels, and all of them go to the
-// screen when it closes, one blit per destination. Open one around the
-// AutoMove of every sprite; the sprites that draw in it must outlive it.
+// screen when it closes, one blit per destination (with `send` false they
+// stay in memory until PresentSprites: several ticks then reach the screen
+// as one frame). Open one around the AutoMove of every sprite; the sprites
+// that draw in it must outlive it.
 class SpriteBatch {
  public:
-  explicit SpriteBatch(SpriteCanvases& canvases);
+  explicit SpriteBatch(SpriteCanvases& canvases, bool send = true);
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
 
  private:
   SpriteCanvases& canvases_;
+  bool send_;
 };
+
+// Sends what the ticks since the last present drew in memory; false when
+// there was nothing to send.
+bool PresentSprites(SpriteCanvases& canvases);
+
+// Whether ticks drew something in memory that has not been presented yet.
+bool SpritesPending(const SpriteCanvases& canvases);
+
+// Forgets what the ticks drew in memory and did not send (they wrote the
+// pixels the screen shows already); the copies in memory stay as drawn.
+void DropUnsentSprites(SpriteCanvases& canvases);
 
 // Something other than the sprites drew on the destinations of `canvases`
 // (the window was repainted): what is on the screen is read again before a
-// sprite draws with tracers.
+// sprite draws with tracers, and what was not presented yet is dropped.
 void SpriteSurfacesRepainted(SpriteCanvases& canvases);
 
 }  // namespace pellow

@@ -47,6 +47,35 @@ int TickPacer::Steps(double elapsed_ms) {
   return steps;
 }
 
+double RefreshPeriodMs(int32_t hz) {
+  if (hz <= 1) hz = kDefaultRefreshHz;
+  return 1000.0 / hz;
+}
+
+double PresentClock::Period(double now_ms) const { return std::floor(now_ms / refresh_); }
+
+bool PresentClock::Due(double now_ms) const { return Period(now_ms) > last_; }
+
+void PresentClock::Presented(double now_ms) { last_ = std::max(last_, Period(now_ms)); }
+
+int32_t WakePeriod(int32_t interval_ms, double refresh_ms) {
+  const int32_t step = DeliveredInterval(interval_ms);
+  const double longest = static_cast<double>(step) * (TickPacer::kMaxStepsPerTick - 1);
+  const double frame = std::ceil(std::min(refresh_ms, longest));
+  return std::max(step, static_cast<int32_t>(frame));
+}
+
+bool StillSteps::Changes(const std::vector<DrawnAt>& at) {
+  if (seen_ > 0 && at == last_) {
+    if (seen_ >= 2) return false;
+    ++seen_;
+    return true;
+  }
+  last_ = at;
+  seen_ = 1;
+  return true;
+}
+
 float SizeFactor(const SettingsRecord& s, const Draw& rnd) {
   if (s.SizeRandom) return (rnd() * 125.0f + 25.0f) / 100.0f;
   return static_cast<float>(s.SpriteSize) / 100.0f;

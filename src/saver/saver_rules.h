@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "store/settings.h"
 
@@ -61,6 +62,68 @@ class TickPacer {
  private:
   double period_;
   double due_ = 0;  // time not yet turned into steps
+};
+
+// The time between two refreshes of a display that refreshes hz times a
+// second; 0 and 1 (the hardware's default) and anything unknown count as 60.
+inline constexpr int32_t kDefaultRefreshHz = 60;
+double RefreshPeriodMs(int32_t hz);
+
+// When a finished frame goes to the window: time is cut into refresh periods
+// from the start, and each period sends at most one frame. A frame that is
+// not due stays in memory until a later wake-up.
+class PresentClock {
+ public:
+  explicit PresentClock(double refresh_ms = 1000.0 / kDefaultRefreshHz) : refresh_(refresh_ms) {}
+  // Whether a frame ready at now_ms (since the start) may be sent.
+  bool Due(double now_ms) const;
+  // A frame was sent at now_ms: none more in its period.
+  void Presented(double now_ms);
+  double Refresh() const { return refresh_; }
+
+ private:
+  double Period(double now_ms) const;
+  double refresh_;
+  double last_ = -1;  // the period of the last frame sent
+};
+
+// The animation timer's period: one wake-up per step, but not more often than
+// the display refreshes (the steps then run several to a wake-up, at most
+// TickPacer::kMaxStepsPerTick − 1 so that the pacer never drops one).
+int32_t WakePeriod(int32_t interval_ms, double refresh_ms);
+
+// Tells a step that cannot change a pixel: every sprite is drawn where it
+// was drawn in each of the two steps before. The step before then restored
+// nothing, and laying the same images again in the same order gives the same
+// pixels, with tracers or without.
+struct DrawnAt {
+  int32_t X = 0, Y = 0;
+  bool operator==(const DrawnAt&) const = default;
+};
+class StillSteps {
+ public:
+  // Where the sprites are drawn in the coming step, in order: whether the
+  // step may change a pixel.
+  bool Changes(const std::vector<DrawnAt>& at);
+  // Something else drew (a repaint): the next steps count as changes.
+  void Reset() { seen_ = 0; }
+
+ private:
+  std::vector<DrawnAt> last_;
+  int seen_ = 0;  // steps in a row drawn at last_, up to 2
+};
+
+// While the saver is covered its timer only looks, this often, whether it
+// shows again.
+inline constexpr int32_t kCoveredCheckMs = 500;
+
+// Why the animation may have nothing to show: it sleeps (no timer at all)
+// while any of them holds.
+struct Visibility {
+  bool minimised = false;
+  bool covered = false;  // no pixel of the window is visible
+  bool display_off = false;
+  bool Animating() const { return !minimised && !covered && !display_off; }
 };
 
 // The size factor of one sprite: SizeRandom → (draw × 125 + 25) / 100

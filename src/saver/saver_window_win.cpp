@@ -5,10 +5,12 @@
 
 #include <windowsx.h>
 
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "common/forms_win.h"
 #include "engine/paint_win.h"
@@ -29,7 +31,89 @@ constexpr UINT kHostWatchMs = 250;
 
 float DrawRnd() { return Rnd(); }
 
+// GUID_CONSOLE_DISPLAY_STATE: the display is off (0), on (1) or dimmed (2).
+constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+
+// The highest refresh rate among the displays on the desktop (a frame shown
+// on several goes at the pace of the fastest); 0 when none says.
+int32_t DisplayRefreshHz() {
+  int32_t best = 0;
+  DISPLAY_DEVICEW dd{};
+  dd.cb = sizeof dd;
+  for (DWORD i = 0; ::EnumDisplayDevicesW(nullptr, i, &dd, 0); ++i, dd.cb = sizeof dd) {
+    if (!(dd.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)) continue;
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    if (::EnumDisplaySettingsW(dd.DeviceName, ENUM_CURRENT_SETTINGS, &dm) &&
+        static_cast<int32_t>(dm.dmDisplayFrequency) > best)
+      best = static_cast<int32_t>(dm.dmDisplayFrequency);
+  }
+  if (best <= 1) {
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    if (::EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &dm)) best = static_cast<int32_t>(dm.dmDisplayFrequency);
+  }
+  return best;
+}
+
+// Whether the windows above `w` (later in the z-order, visible, not
+// minimised) hide all of it.
+bool HiddenByWindowsAbove(HWND w) {
+  using UniqueRegion = Unique<GdiTraits<HRGN>>;
+  RECT r{};
+  if (!::GetWindowRect(w, &r)) return false;
+  UniqueRegion shown(::CreateRectRgnIndirect(&r));
+  if (!shown) return false;
+  for (HWND h = ::GetWindow(w, GW_HWNDPREV); h != nullptr; h = ::GetWindow(h, GW_HWNDPREV)) {
+    RECT o{};
+    if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &o)) continue;
+    UniqueRegion above(::CreateRectRgnIndirect(&o));
+    if (above && ::CombineRgn(shown.get(), shown.get(), above.get(), RGN_DIFF) == NULLREGION) return true;
+  }
+  return false;
+}
+
+// The saver was started with this set (to any value but 0): every step is
+// sent at once, as before frames were paced to the display.
+bool EveryStepAsked() {
+  wchar_t v[8] = {};
+  const DWORD n = ::GetEnvironmentVariableW(L"PELLOW_PRESENT_EVERY_STEP", v, 8);
+  return n > 0 && n < 8 && !(v[0] == L'0' && v[1] == 0);
+}
+
 }  // namespace
+
+bool AnimationTick(SaverState& s, double now_ms) {
+  const int steps = s.pacer.Steps(now_ms - s.last_tick_ms);
+  s.last_tick_ms = now_ms;
+  try {
+    std::vector<DrawnAt> at;
+    for (int n = 0; n < steps; ++n) {
+      // Each sprite is drawn where the last step left it, then moves on.
+      at.clear();
+      for (const auto& sprite : s.sprites)
+        if (sprite) at.push_back({sprite->X, sprite->Y});
+      const bool changes = s.still.Changes(at);
+      const bool unsent = SpritesPending(s.canvases);
+      {
+        // The step's drawing reaches the window when it ends, or stays in
+        // memory for the next frame.
+        const SpriteBatch tick(s.canvases, s.present_every_step && changes);
+        for (const auto& sprite : s.sprites)
+          if (sprite) sprite->AutoMove(s.sprites);
+      }
+      // The same pixels again: nothing to send for it.
+      if (!changes && !unsent) DropUnsentSprites(s.canvases);
+    }
+  } catch (const std::bad_alloc&) {
+    // Out of memory in the middle of a tick: the tick is dropped, the saver
+    // goes on (and stays protected) rather than the process ending.
+  }
+  if (s.present_every_step || !SpritesPending(s.canvases) || !s.present.Due(now_ms)) return false;
+  if (!PresentSprites(s.canvases)) return false;
+  s.present.Presented(now_ms);
+  return true;
+}
 
 SaverState::SaverState(SaverParams params)
     : mode(params.mode),
@@ -37,7 +121,8 @@ SaverState::SaverState(SaverParams params)
       preview_host(params.preview_host),
       intrusion_seen(params.intrusion_seen),
       instance_lock(std::move(params.instance_lock)),
-      display(std::move(params.display)) {}
+      display(std::move(params.display)),
+      present_every_step(params.present_every_step || EveryStepAsked()) {}
 
 namespace {
 
@@ -58,6 +143,9 @@ class SaverForm : public FormBase {
   bool FullScreen() const { return state_.mode == SaverMode::FullScreen; }
   void OnLoad();
   void OnTimer();
+  double NowMs() const;
+  void Pace();
+  void OnDisplayPower(const POWERBROADCAST_SETTING& ps);
   void OnDisplayChange();
   void OnPlaced();
   void OnPaint();
@@ -81,7 +169,17 @@ LRESULT SaverForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnLoad();
       return 0;
     case WM_DISPLAYCHANGE:
+      OnDisplayChange();
+      Pace();  // another refresh rate, perhaps
+      return 0;
     case WM_DPICHANGED: OnDisplayChange(); return 0;
+    case WM_SIZE:
+      state_.visibility.minimised = wp == SIZE_MINIMIZED;
+      Pace();
+      break;
+    case WM_POWERBROADCAST:
+      if (wp == PBT_POWERSETTINGCHANGE && lp != 0) OnDisplayPower(*reinterpret_cast<const POWERBROADCAST_SETTING*>(lp));
+      return TRUE;
     case WM_WINDOWPOSCHANGED: OnPlaced(); break;  // the default sends WM_SIZE and WM_MOVE
     case WM_TIMER:
       if (wp == ssTimer) OnTimer();
@@ -156,33 +254,72 @@ void SaverForm::OnLoad() {
     s.interval = TimerInterval(s.settings, DrawRnd);
     s.pacer = TickPacer(s.interval);
     ::QueryPerformanceFrequency(&s.ticks_per_second);
-    ::QueryPerformanceCounter(&s.last_tick);
-    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(s.interval), nullptr);
+    ::QueryPerformanceCounter(&s.started);
+    s.display_notify.reset(
+        ::RegisterPowerSettingNotification(hwnd(), &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE));
+    Pace();
   }  // the engine goes; the sprites stay
   if (s.mode == SaverMode::Preview) ::SetTimer(hwnd(), kHostWatchTimer, kHostWatchMs, nullptr);
   if (FullScreen()) ::ShowCursor(FALSE);
 }
 
-void SaverForm::OnTimer() {
-  SaverState& s = state_;
+double SaverForm::NowMs() const {
   LARGE_INTEGER now{};
   ::QueryPerformanceCounter(&now);
-  const double elapsed_ms = s.ticks_per_second.QuadPart > 0
-                                ? 1000.0 * static_cast<double>(now.QuadPart - s.last_tick.QuadPart) /
-                                      static_cast<double>(s.ticks_per_second.QuadPart)
-                                : s.pacer.Period();
-  s.last_tick = now;
-  const int steps = s.pacer.Steps(elapsed_ms);
-  try {
-    for (int n = 0; n < steps; ++n) {
-      const SpriteBatch tick(s.canvases);  // the tick's drawing reaches the window when it ends
-      for (const auto& sprite : s.sprites)
-        if (sprite) sprite->AutoMove(s.sprites);
-    }
-  } catch (const std::bad_alloc&) {
-    // Out of memory in the middle of a tick: the tick is dropped, the saver
-    // goes on (and stays protected) rather than the process ending.
+  if (state_.ticks_per_second.QuadPart <= 0) return state_.last_tick_ms + state_.pacer.Period();
+  return 1000.0 * static_cast<double>(now.QuadPart - state_.started.QuadPart) /
+         static_cast<double>(state_.ticks_per_second.QuadPart);
+}
+
+void SaverForm::OnTimer() {
+  SaverState& s = state_;
+  // Looked at a few times a second, not at every wake-up: under Wine each
+  // look at another window is a round trip to its server.
+  const double now = NowMs();
+  bool covered = s.visibility.covered;
+  if (covered || now - s.cover_checked_ms >= kCoveredCheckMs / 2.0) {
+    s.cover_checked_ms = now;
+    covered = ::IsWindowVisible(hwnd()) && HiddenByWindowsAbove(hwnd());
   }
+  if (covered != s.visibility.covered) {
+    s.visibility.covered = covered;
+    Pace();
+  }
+  if (!covered) AnimationTick(s, NowMs());
+}
+
+// Sets the animation timer for what there is to do: a wake-up per step, not
+// more often than the display refreshes (every step in the measuring mode),
+// or none at all while nothing shows.
+void SaverForm::Pace() {
+  SaverState& s = state_;
+  if (s.interval <= 0 || unloading_) return;
+  int32_t wake = 0;
+  if (s.visibility.Animating()) {
+    const double refresh = RefreshPeriodMs(DisplayRefreshHz());
+    if (refresh != s.present.Refresh()) s.present = PresentClock(refresh);
+    wake = s.present_every_step ? s.interval : WakePeriod(s.interval, refresh);
+  } else if (!s.visibility.minimised && !s.visibility.display_off) {
+    // Covered: with a compositing desktop no repaint says when it shows
+    // again, so a slow look now and then does.
+    wake = kCoveredCheckMs;
+  }
+  if (wake == s.wake_ms) return;
+  if (s.wake_ms == 0 || s.wake_ms == kCoveredCheckMs) s.last_tick_ms = NowMs();  // a sleep is not made up for
+  s.wake_ms = wake;
+  if (wake > 0) {
+    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(wake), nullptr);
+  } else {
+    ::KillTimer(hwnd(), ssTimer);
+  }
+}
+
+void SaverForm::OnDisplayPower(const POWERBROADCAST_SETTING& ps) {
+  if (ps.PowerSetting != kConsoleDisplayState || ps.DataLength < sizeof(DWORD)) return;
+  DWORD state = 0;
+  std::memcpy(&state, ps.Data, sizeof state);
+  state_.visibility.display_off = state == 0;
+  Pace();
 }
 
 // The desktop changed (a monitor added or removed, another resolution or
@@ -234,6 +371,7 @@ void SaverForm::OnPlaced() {
 }
 
 void SaverForm::OnPaint() {
+  state_.still.Reset();  // the sprites are drawn again over the repainted window
   PAINTSTRUCT ps{};
   ::BeginPaint(hwnd(), &ps);
   if (!state_.settings.Blank && state_.snapshot) PaintSnapshot(state_.snapshot, hwnd());
@@ -324,6 +462,8 @@ void SaverForm::OnUnload() {
   // (the activation leaving it) finds it instead of opening another.
   if (s.login) DismissLogin(s.login);
   ::KillTimer(hwnd(), ssTimer);
+  s.wake_ms = 0;
+  s.display_notify.reset();
   ::KillTimer(hwnd(), kHostWatchTimer);
   for (auto& sprite : s.sprites) sprite.reset();
   s.sprites.clear();

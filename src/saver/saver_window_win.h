@@ -41,6 +41,9 @@ struct SaverParams {
   // lives on (with the intrusion message, say).
   UniqueHandle instance_lock;
   SaverDisplay display;
+  // Every step sent to the window at once, as soon as it is drawn, instead of
+  // at most one frame per display refresh (for measuring what that saves).
+  bool present_every_step = false;
 };
 
 // One running saver's data: what the start-up gave it, what its load made.
@@ -62,11 +65,25 @@ struct SaverState {
   SpriteList sprites;       // walked in index order every tick
   int32_t interval = 0;     // ssTimer's interval, ms
   TickPacer pacer;
-  LARGE_INTEGER last_tick{};
+  bool present_every_step = false;
+  PresentClock present;     // one frame per display refresh
+  StillSteps still;         // steps that change no pixel send nothing
+  double last_tick_ms = 0;  // the last wake-up, ms since the load
+  LARGE_INTEGER started{};  // the load, in performance-counter ticks
   LARGE_INTEGER ticks_per_second{};
+  int32_t wake_ms = 0;               // the animation timer's period; 0 while it sleeps
+  Visibility visibility;             // the animation sleeps while nothing shows
+  double cover_checked_ms = -1e9;    // when the windows above were last looked at
+  UniquePowerNotify display_notify;  // the display's on/off changes, while registered
   MouseMoveFilter move;
   HWND login = nullptr;  // the exit prompt while it is open
 };
+
+// One wake-up of the animation at now_ms after the load: the steps that are
+// due are drawn in memory, and the frame goes to the window when the display
+// is ready for a new one and something changed (every step at once with
+// present_every_step). True when pixels were sent.
+bool AnimationTick(SaverState& s, double now_ms);
 
 // Creates the saver window over params.area and runs its load (snapshot,
 // settings, sprites, timer). It is not shown yet: start-up places and shows it.

@@ -2,6 +2,7 @@
 // interval and pacing, sprite start values from given draws.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -276,6 +277,106 @@ TEST(SpriteStart, RandomSpeedCanStartWithoutMotionOnAnAxis) {
   const SpriteStart moving = StartOf(s, 0.25f, 9, 9, 100, 100, e.fn());
   EXPECT_EQ(moving.Dx, 1);  // 2.2 × 0.25 = 0.55
   EXPECT_EQ(moving.Dy, 5);  // 19 × 0.25 = 4.75
+}
+
+TEST(Presenting, RefreshPeriodFromTheSystemsRate) {
+  // clang-format off
+  const struct { int32_t hz; double ms; } cases[] = {
+      {60, 1000.0 / 60}, {144, 1000.0 / 144}, {50, 20.0}, {30, 1000.0 / 30},
+      // 0 and 1 stand for the hardware's default; nonsense counts as unknown.
+      {0, 1000.0 / 60}, {1, 1000.0 / 60}, {-5, 1000.0 / 60},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(RefreshPeriodMs(c.hz), c.ms) << c.hz << " Hz";
+}
+
+TEST(Presenting, AtMostOneFramePerRefreshPeriod) {
+  PresentClock clock(20.0);
+  // clang-format off
+  const struct { double now; bool due; } steps[] = {
+      {0, true},                   // the first frame goes at once
+      {5, false}, {19.9, false},   // still in the period of the last one
+      {20, true}, {21, false},     // the next period
+      {75, true},                  // a late wake-up sends at once
+      {79, false}, {80, true},     // and the periods stay on their grid
+  };
+  // clang-format on
+  for (const auto& s : steps) {
+    EXPECT_EQ(clock.Due(s.now), s.due) << "at " << s.now << " ms";
+    if (clock.Due(s.now)) clock.Presented(s.now);
+  }
+}
+
+TEST(Presenting, WakeUpsFollowTheStepsButNotFasterThanTheDisplay) {
+  const double hz60 = RefreshPeriodMs(60);
+  // clang-format off
+  const struct { int32_t interval; double refresh; int32_t wake; } cases[] = {
+      {10, hz60, 17},   // steps every 10 ms: one wake-up per refresh, 1 or 2 steps each
+      {1, hz60, 17},    // the system raises the interval to 10 ms first
+      {20, hz60, 20},   // slower steps than the display: one wake-up per step
+      {50, hz60, 50},   {101, hz60, 101},
+      {10, RefreshPeriodMs(144), 10},  // a faster display does not speed the steps up
+      {10, RefreshPeriodMs(24), 30},   // a slow one: at most 3 steps per wake-up
+  };
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(WakePeriod(c.interval, c.refresh), c.wake) << c.interval << " ms at " << c.refresh << " ms";
+}
+
+// A second of wake-ups at the timer's period: the steps keep their pace, and
+// no refresh period gets two frames.
+TEST(Presenting, ASecondOfWakeUpsKeepsThePaceWithFewerFrames) {
+  // clang-format off
+  const struct { int32_t interval; int32_t hz; int steps; int frames; } cases[] = {
+      {10, 60, 100, 59},  // 100 steps, a frame per wake-up (every 17 ms)
+      {1, 60, 100, 59},
+      {50, 60, 20, 20},   // every step shown
+      {10, 24, 100, 24},  // wake-ups every 30 ms, one frame per 41.7 ms period
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const double refresh = RefreshPeriodMs(c.hz);
+    const int32_t wake = WakePeriod(c.interval, refresh);
+    TickPacer pacer(c.interval);
+    PresentClock clock(refresh);
+    int steps = 0, frames = 0;
+    std::vector<double> periods;
+    for (double now = wake; now <= 1000.0; now += wake) {
+      steps += pacer.Steps(wake);
+      if (clock.Due(now)) {
+        clock.Presented(now);
+        ++frames;
+        periods.push_back(std::floor(now / refresh));
+      }
+    }
+    EXPECT_NEAR(steps, c.steps, 2) << c.interval << " ms at " << c.hz << " Hz";
+    EXPECT_NEAR(frames, c.frames, 1) << c.interval << " ms at " << c.hz << " Hz";
+    EXPECT_LE(frames, c.hz);
+    for (size_t i = 1; i < periods.size(); ++i) EXPECT_LT(periods[i - 1], periods[i]);
+  }
+}
+
+TEST(Presenting, AStepChangesNothingOnlyAfterTwoStepsAtTheSamePlaces) {
+  const std::vector<DrawnAt> a{{10, 20}, {30, 40}}, b{{11, 20}, {30, 40}}, swapped{{30, 40}, {10, 20}};
+  // clang-format off
+  const struct { const std::vector<DrawnAt>* at; bool changes; } steps[] = {
+      {&a, true},        // first step: nothing known
+      {&a, true},        // same places: the step before may have restored strips
+      {&a, false},       // a third time: the same pixels
+      {&a, false},
+      {&b, true},        // one sprite moved
+      {&b, true}, {&b, false},
+      {&swapped, true},  // the same places in another order
+      {&swapped, true}, {&swapped, false},
+  };
+  // clang-format on
+  StillSteps still;
+  int n = 0;
+  for (const auto& s : steps) EXPECT_EQ(still.Changes(*s.at), s.changes) << "step " << n++;
+  still.Reset();
+  EXPECT_TRUE(still.Changes(swapped)) << "after a repaint";
+  EXPECT_TRUE(still.Changes(swapped));
+  EXPECT_FALSE(still.Changes(swapped));
 }
 
 }  // namespace
