@@ -14,6 +14,8 @@
 # Runs on an X display and in a Wine prefix of its own, the display the size
 # of the desktop so the desktop's window covers it. Stops only what it started.
 source "$(dirname "$0")/lib.bash"
+# A command that fails ends the script (set -e): say which one.
+trap 'echo "saver_wallpaper: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 source "$(dirname "$0")/saver_lib.bash"
 source "$(dirname "$0")/own_display.bash"
 
