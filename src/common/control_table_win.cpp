@@ -143,18 +143,18 @@ PixelRect ControlSet::PixelsOf(const Entry& e) const {
   return TwipsToPixels(TwipsRect{in.x + e.def->left, in.y + e.top, e.def->width, e.def->height}, dpi_);
 }
 
-HFONT ControlSet::FontFor(const FontSpec& spec) {
+HFONT ControlSet::FontFor(const FontSpec& wanted) {
   for (const MadeFont& f : fonts_)
-    if (SameFont(*f.spec, spec)) return f.font.get();
+    if (SameFont(*f.face, wanted)) return f.font.get();
   LOGFONTW lf{};
-  lf.lfHeight = FontHeightForDpi(spec.points, dpi_);
-  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfHeight = FontHeightForDpi(wanted.points, dpi_);
+  lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfQuality = DEFAULT_QUALITY;
-  ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+  ::lstrcpynW(lf.lfFaceName, wanted.face, LF_FACESIZE);
   UniqueFont created(::CreateFontIndirectW(&lf));
   if (!created) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  fonts_.push_back({&spec, std::move(created)});
+  fonts_.push_back({&wanted, std::move(created)});
   return fonts_.back().font.get();
 }
 

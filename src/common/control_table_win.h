@@ -156,13 +156,13 @@ class ControlSet {
     int x, y;
   };
   struct MadeFont {
-    const FontSpec* spec;
+    const FontSpec* face;  // what it was made for
     UniqueFont font;
   };
   const Entry* EntryNamed(std::string_view name) const;  // told to the debugger when missing
   Place PlaceOf(int container) const;
   PixelRect PixelsOf(const Entry& e) const;
-  HFONT FontFor(const FontSpec& spec);
+  HFONT FontFor(const FontSpec& wanted);
 
   HWND form_ = nullptr;
   int dpi_ = kStandardDpi;
