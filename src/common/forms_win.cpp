@@ -107,7 +107,7 @@ void CentreDialogForm(HWND hwnd, HWND owner) {
 int RunMessageLoop() {
   MSG msg;
   while (OpenForms() > 0) {
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
       if (OpenForms() > 0) ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       continue;
     }
@@ -121,7 +121,7 @@ int RunMessageLoop() {
 
 void PumpMessages() {
   MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
     if (PreTranslateFormMessage(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
