@@ -104,7 +104,12 @@ WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& backgrou
   };
   const ConstPixelPlane shown{surface.px, surface.width, surface.height};
   const ConstPixelPlane* under = f.tracers ? &shown : (f.blank ? nullptr : &background);
-  note(PaintMaskedBlock(surface, under, image, f.srcX, f.srcY, f.posX, f.posY, f.width, f.height));
+  // Where the background does not reach, restoring leaves the pixels as they
+  // were: there every step must be drawn.
+  const bool backgroundEverywhere =
+      f.blank || (background.width >= surface.width && background.height >= surface.height);
+  if (f.tracers || !f.stripsOnly || !backgroundEverywhere)
+    note(PaintMaskedBlock(surface, under, image, f.srcX, f.srcY, f.posX, f.posY, f.width, f.height));
   if (f.tracers || (f.posX == f.prevX && f.posY == f.prevY)) return written;
 
   const UncoveredStrips s = ComputeStrips(f.prevX, f.prevY, f.posX, f.posY, f.width, f.height);

@@ -66,6 +66,10 @@ struct SpriteFrame {
   int32_t srcX = 0, srcY = 0;  // the frame's block in the image
   bool tracers = false;        // lay it over what the surface shows, restore nothing
   bool blank = false;          // the background is black, not `background`
+  // A step that will not be shown: only the strips of the old image are
+  // restored, the image itself is left for a later frame (see
+  // DrawSpriteFrame). Ignored with tracers.
+  bool stripsOnly = false;
 };
 
 // What one frame wrote: the new image, then up to two restored strips.
@@ -79,6 +83,13 @@ struct WrittenRects {
 // surface itself with tracers), then, when it moved and without tracers, the
 // strips of the old image it no longer covers restored from `background` (in
 // black when blank).
+//
+// Without tracers every pixel a step writes gets a value that does not depend
+// on what the surface held, and whatever is not the background lies under the
+// images of the last step. So steps that are never shown may restore only
+// their strips (stripsOnly): after the next step drawn in full the surface
+// holds exactly what drawing every step in full gives. (Where the background
+// does not cover the surface the image is drawn anyway.)
 WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
                              const SpriteFrame& f);
 

@@ -585,7 +585,9 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
 
   const ConstPixelPlane none{};
   const MaskedImage image{mask_.data(), colour_.data(), bitmapW_, bitmapH_};
-  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : none, image, f);
+  SpriteFrame frame = f;
+  frame.stripsOnly = batched && canvases.Unseen();
+  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : none, image, frame);
   canvas.Written(DestDC, w, batched);
   if (!batched) {
     canvas.Send();
@@ -594,11 +596,14 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
   return true;
 }
 
-SpriteBatch::SpriteBatch(SpriteCanvases& canvases, bool send) : canvases_(canvases), send_(send) {
+SpriteBatch::SpriteBatch(SpriteCanvases& canvases, bool send, TickDrawing drawing)
+    : canvases_(canvases), send_(send), unseen_(drawing == TickDrawing::Unseen) {
   ++canvases_.batchDepth_;
+  if (unseen_) ++canvases_.unseenDepth_;
 }
 
 SpriteBatch::~SpriteBatch() {
+  if (unseen_) --canvases_.unseenDepth_;
   if (--canvases_.batchDepth_ > 0 || !send_) return;
   PresentSprites(canvases_);
 }

@@ -150,6 +150,8 @@ class SpriteCanvases {
 
   // Whether a tick (a SpriteBatch) is open.
   bool Batched() const { return batchDepth_ > 0; }
+  // Whether the open tick is one that will not be shown.
+  bool Unseen() const { return unseenDepth_ > 0; }
 
  private:
   friend class SpriteBatch;
@@ -160,6 +162,7 @@ class SpriteCanvases {
 
   std::vector<std::weak_ptr<SpriteCanvas>> all_;
   int32_t batchDepth_ = 0;
+  int32_t unseenDepth_ = 0;
 };
 
 // A sprite's own side of drawing in memory: its masks as 32-bit pixels (made
@@ -201,6 +204,13 @@ class CompositedSprite {
   int32_t bitmapW_ = 0, bitmapH_ = 0;
 };
 
+// What a tick draws in memory: every frame in full, or, for a tick that will
+// not be shown because a later one is drawn before the next present, only the
+// strips its sprites uncover (frames with tracers are drawn in full anyway).
+// The first tick drawn in full after unseen ones holds the same pixels as if
+// every tick had been drawn in full.
+enum class TickDrawing { Full, Unseen };
+
 // One animation tick of the sprites drawing through `canvases`: while one is
 // open, those drawing in memory keep their pixels, and all of them go to the
 // screen when it closes, one blit per destination (with `send` false they
@@ -209,7 +219,7 @@ class CompositedSprite {
 // that draw in it must outlive it.
 class SpriteBatch {
  public:
-  explicit SpriteBatch(SpriteCanvases& canvases, bool send = true);
+  explicit SpriteBatch(SpriteCanvases& canvases, bool send = true, TickDrawing drawing = TickDrawing::Full);
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
   SpriteBatch& operator=(const SpriteBatch&) = delete;
@@ -217,6 +227,7 @@ class SpriteBatch {
  private:
   SpriteCanvases& canvases_;
   bool send_;
+  bool unseen_;
 };
 
 // Sends what the ticks since the last present drew in memory; false when

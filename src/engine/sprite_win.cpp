@@ -17,6 +17,9 @@ void ssSprite::AutoMove(const SpriteList& sprites) {
   if (!collided) UpdatePosition();
 }
 
+int32_t ssSprite::DrawnX() const { return impl->PrevX; }
+int32_t ssSprite::DrawnY() const { return impl->PrevY; }
+
 bool ssSprite::CollisionTest(const ssSprite& Sprite) const { return pellow::CollisionTest(*this, Sprite); }
 
 bool ssSprite::ResolveCollision(const SpriteList& sprites) { return pellow::ResolveCollision(sprites, *this); }

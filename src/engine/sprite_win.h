@@ -39,6 +39,10 @@ class ssSprite {
   // DestHDC over the background, restores the strips of the previous image it
   // no longer covers (nothing with TRACERS), then advances the frame.
   void DrawNext(int32_t PosX, int32_t PosY);
+  // Where the last frame was drawn (or, in a step not shown, would have
+  // been); (0, 0) before the first.
+  int32_t DrawnX() const;
+  int32_t DrawnY() const;
   // Does this sprite's box touch Sprite's? (Never its own.)
   bool CollisionTest(const ssSprite& Sprite) const;
   // Exchanges momentum with every touching sprite of higher index in

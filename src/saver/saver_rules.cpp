@@ -60,20 +60,31 @@ void PresentClock::Presented(double now_ms) { last_ = std::max(last_, Period(now
 
 int32_t WakePeriod(int32_t interval_ms, double refresh_ms) {
   const int32_t step = DeliveredInterval(interval_ms);
-  const double longest = static_cast<double>(step) * (TickPacer::kMaxStepsPerTick - 1);
-  const double frame = std::ceil(std::min(refresh_ms, longest));
-  return std::max(step, static_cast<int32_t>(frame));
+  if (step >= refresh_ms) return step;
+  const int32_t longest = step * (TickPacer::kMaxStepsPerTick - 1);
+  // The fewest whole steps that last a refresh, where that is not much
+  // longer: each wake-up then runs and shows the same number of steps.
+  const int32_t whole = step * static_cast<int32_t>(std::ceil(refresh_ms / step));
+  if (whole <= longest && whole < refresh_ms * kWholeStepsSlack) return whole;
+  return std::max(step, static_cast<int32_t>(std::ceil(std::min(refresh_ms, static_cast<double>(longest)))));
 }
 
-bool StillSteps::Changes(const std::vector<DrawnAt>& at) {
-  if (seen_ > 0 && at == last_) {
-    if (seen_ >= 2) return false;
-    ++seen_;
-    return true;
+bool StillSteps::Changes(const std::vector<DrawnAt>& at, bool full) {
+  // Counts stop here: far more than there are steps between two frames.
+  constexpr int kLongRun = 1000;
+  if (run_ > 0 && at == last_) {
+    run_ = std::min(run_ + 1, kLongRun);
+  } else {
+    last_ = at;
+    run_ = 1;
   }
-  last_ = at;
-  seen_ = 1;
-  return true;
+  const int since = std::min(sinceFull_ + 1, kLongRun);
+  sinceFull_ = full ? 0 : since;
+  if (!full) return run_ == 1;
+  // This step, every step since the last one drawn in full, that one and the
+  // one before it, all at the same place. (Before any step in full, `since`
+  // counts from the first step, which no run can cover twice over.)
+  return run_ < since + 2;
 }
 
 float SizeFactor(const SettingsRecord& s, const Draw& rnd) {

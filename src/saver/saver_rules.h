@@ -89,28 +89,36 @@ class PresentClock {
 
 // The animation timer's period: one wake-up per step, but not more often than
 // the display refreshes (the steps then run several to a wake-up, at most
-// TickPacer::kMaxStepsPerTick − 1 so that the pacer never drops one).
+// TickPacer::kMaxStepsPerTick − 1 so that the pacer never drops one). When a
+// whole number of steps lasts at least one refresh and less than
+// kWholeStepsSlack refreshes, the period is those steps: every wake-up runs
+// them and shows one frame (100 steps a second on a 60 Hz display: 50 frames
+// of 2 steps, rather than 60 frames of 1 or 2 steps for a fifth more work).
+inline constexpr double kWholeStepsSlack = 1.25;
 int32_t WakePeriod(int32_t interval_ms, double refresh_ms);
 
-// Tells a step that cannot change a pixel: every sprite is drawn where it
-// was drawn in each of the two steps before. The step before then restored
-// nothing, and laying the same images again in the same order gives the same
-// pixels, with tracers or without.
+// Tells a step drawn in full that cannot change a pixel: every sprite is
+// drawn where it was in every step since the one before the last step drawn
+// in full. The steps in between then restored nothing, and laying the same
+// images again in the same order gives the same pixels, with tracers or
+// without.
 struct DrawnAt {
   int32_t X = 0, Y = 0;
   bool operator==(const DrawnAt&) const = default;
 };
 class StillSteps {
  public:
-  // Where the sprites are drawn in the coming step, in order: whether the
-  // step may change a pixel.
-  bool Changes(const std::vector<DrawnAt>& at);
+  // Where the sprites were drawn in the step just run, in order, and whether
+  // it was drawn in full: whether it may have changed a pixel (for a step not
+  // shown, whether any sprite moved and so restored strips).
+  bool Changes(const std::vector<DrawnAt>& at, bool full = true);
   // Something else drew (a repaint): the next steps count as changes.
-  void Reset() { seen_ = 0; }
+  void Reset() { run_ = 0; }
 
  private:
   std::vector<DrawnAt> last_;
-  int seen_ = 0;  // steps in a row drawn at last_, up to 2
+  int run_ = 0;        // steps in a row drawn at last_, this one included
+  int sinceFull_ = 0;  // steps since the last one drawn in full
 };
 
 // While the saver is covered its timer only looks, this often, whether it

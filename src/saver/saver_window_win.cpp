@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -86,24 +87,34 @@ bool EveryStepAsked() {
 bool AnimationTick(SaverState& s, double now_ms) {
   const int steps = s.pacer.Steps(now_ms - s.last_tick_ms);
   s.last_tick_ms = now_ms;
+  // Sprites with tracers draw every step in full: their marks build up.
+  const bool allTracers = !s.sprites.empty() && std::all_of(s.sprites.begin(), s.sprites.end(), [](const auto& sp) {
+    return sp != nullptr && sp->TRACERS;
+  });
   try {
     std::vector<DrawnAt> at;
     for (int n = 0; n < steps; ++n) {
-      // Each sprite is drawn where the last step left it, then moves on.
-      at.clear();
-      for (const auto& sprite : s.sprites)
-        if (sprite) at.push_back({sprite->X, sprite->Y});
-      const bool changes = s.still.Changes(at);
+      // Only the last step of a wake-up can reach the screen: the ones before
+      // it only restore what their sprites uncover (in the measuring mode
+      // every step is drawn in full and sent).
+      const bool full = s.present_every_step || n == steps - 1;
       const bool unsent = SpritesPending(s.canvases);
       {
-        // The step's drawing reaches the window when it ends, or stays in
-        // memory for the next frame.
-        const SpriteBatch tick(s.canvases, s.present_every_step && changes);
+        // Each sprite is drawn where the last step left it, then moves on.
+        const SpriteBatch tick(s.canvases, false, full ? TickDrawing::Full : TickDrawing::Unseen);
         for (const auto& sprite : s.sprites)
           if (sprite) sprite->AutoMove(s.sprites);
       }
-      // The same pixels again: nothing to send for it.
-      if (!changes && !unsent) DropUnsentSprites(s.canvases);
+      at.clear();
+      for (const auto& sprite : s.sprites)
+        if (sprite) at.push_back({sprite->DrawnX(), sprite->DrawnY()});
+      const bool changes = s.still.Changes(at, full || allTracers);
+      if (!full && !allTracers) continue;
+      if (!changes && !unsent) {
+        DropUnsentSprites(s.canvases);  // the same pixels again: nothing to send
+      } else if (s.present_every_step) {
+        PresentSprites(s.canvases);
+      }
     }
   } catch (const std::bad_alloc&) {
     // Out of memory in the middle of a tick: the tick is dropped, the saver

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -227,6 +228,68 @@ TEST(RestoreBlock, CopiesOnlyWhatBothSurfacesHaveOrFillsBlack) {
       if (x < 4 && y >= 25) want = 0;
       ASSERT_EQ(surface.At(x, y), want) << x << "," << y;
     }
+}
+
+// ---------------------------------------------------------------- steps that are not shown
+
+// A crowd of sprites on a small surface, overlapping all the time, some
+// leaving it: the steps between the ones shown restore only their strips, and
+// every step shown holds the pixels that drawing every step in full gives.
+TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
+  struct Case {
+    const char* name;
+    bool blank, tracers;
+    int32_t backW, backH;
+  };
+  const Case cases[] = {{"over the background", false, false, 90, 70},
+                        {"blank", true, false, 90, 70},
+                        {"tracers (every step drawn)", false, true, 90, 70},
+                        {"background smaller than the surface (every step drawn)", false, false, 60, 50}};
+  const Image img(24, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plane background(c.backW, c.backH, 5);
+    Plane full(90, 70, 0), skipping(90, 70, 0);
+    for (int32_t y = 0; y < 70; ++y)
+      for (int32_t x = 0; x < 90; ++x) full.At(x, y) = c.blank || !background.Has(x, y) ? 0u : background.At(x, y);
+    skipping = full;
+
+    constexpr int kSprites = 7;
+    int32_t x[kSprites], y[kSprites], px[kSprites], py[kSprites];
+    uint32_t r = 12345;
+    auto next = [&](int32_t n) {
+      r = r * 1103515245u + 12345u;
+      return static_cast<int32_t>((r >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int i = 0; i < kSprites; ++i) {
+      px[i] = x[i] = next(80) - 5;
+      py[i] = y[i] = next(60) - 5;
+    }
+    int shown = 0;
+    for (int step = 0; step < 400; ++step) {
+      // One step in three shown on average, up to six hidden in a row; now
+      // and then a sprite stands still or jumps.
+      const bool show = next(3) == 0 || step % 7 == 6;
+      for (int i = 0; i < kSprites; ++i) {
+        const SpriteFrame f{px[i], py[i], x[i], y[i], 24, 20, 0, 0, c.tracers, c.blank};
+        DrawSpriteFrame(full.View(), background.ConstView(), img.View(), f);
+        SpriteFrame g = f;
+        g.stripsOnly = !show;
+        DrawSpriteFrame(skipping.View(), background.ConstView(), img.View(), g);
+        px[i] = x[i];
+        py[i] = y[i];
+        const int32_t jump = next(20) == 0 ? 30 : 4;
+        if (next(8) != 0) {
+          x[i] = std::clamp(x[i] + next(2 * jump + 1) - jump, -30, 100);
+          y[i] = std::clamp(y[i] + next(2 * jump + 1) - jump, -30, 80);
+        }
+      }
+      if (!show) continue;
+      ++shown;
+      ASSERT_EQ(skipping.px, full.px) << "step " << step;
+    }
+    EXPECT_GT(shown, 100);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Frames paced to the display: every step is still drawn in memory, but the
-// window gets at most one frame per refresh, and what it shows then is what
-// sending every step would show after the same steps. Driven by a clock the
-// test gives, on memory surfaces standing for the window.
+// Frames paced to the display: the window gets at most one frame per refresh
+// (steps that cannot be shown restore only the strips their sprites uncover,
+// unless they leave tracers), and what it shows then is what sending every
+// step would show after the same steps. Driven by a clock the test gives, on
+// memory surfaces standing for the window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,14 +27,15 @@ struct Animation {
   Surface dest{kW, kH};
   SaverState state{SaverParams{}};
 
-  Animation(bool every_step, bool tracers, int32_t count, uint32_t seed) {
+  Animation(bool every_step, bool tracers, int32_t count, uint32_t seed, bool blank = false) {
     back.Fill(test::Pattern);
-    dest.CopyFrom(back);
+    if (!blank) dest.CopyFrom(back);  // the window shows the snapshot, or black
     state.present_every_step = every_step;
     state.interval = 10;
     state.pacer = TickPacer(state.interval);
     state.present = PresentClock(RefreshPeriodMs(60));
     state.sprites = test::MakeFlock(state.canvases, dest, back, count, seed, IDB_LOGO_STAR, tracers);
+    for (auto& sp : state.sprites) sp->Blank = blank;
   }
 };
 
@@ -43,10 +45,19 @@ class PacingTest : public ::testing::Test {
 };
 
 TEST_F(PacingTest, EachFrameShowsWhatEveryStepPresentingShowsAfterTheSameSteps) {
-  for (const bool tracers : {false, true}) {
-    SCOPED_TRACE(tracers ? "tracers" : "no tracers");
-    Animation every(true, tracers, 12, 4242);
-    Animation paced(false, tracers, 12, 4242);
+  // A crowd on a small window: the logos overlap all the time.
+  const struct {
+    bool tracers, blank;
+    const char* name;
+  } cases[] = {{false, false, "over the snapshot"},
+               {true, false, "tracers"},
+               {false, true, "blank"},
+               {true, true, "blank, tracers"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool tracers = c.tracers;
+    Animation every(true, tracers, 12, 4242, c.blank);
+    Animation paced(false, tracers, 12, 4242, c.blank);
     ASSERT_EQ(every.state.sprites.size(), 12u);
     // Wake-ups at the timer's period, some of them late (several steps at once).
     const double wake = WakePeriod(every.state.interval, paced.state.present.Refresh());

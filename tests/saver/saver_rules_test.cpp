@@ -311,10 +311,14 @@ TEST(Presenting, WakeUpsFollowTheStepsButNotFasterThanTheDisplay) {
   const double hz60 = RefreshPeriodMs(60);
   // clang-format off
   const struct { int32_t interval; double refresh; int32_t wake; } cases[] = {
-      {10, hz60, 17},   // steps every 10 ms: one wake-up per refresh, 1 or 2 steps each
-      {1, hz60, 17},    // the system raises the interval to 10 ms first
+      {10, hz60, 20},   // steps every 10 ms: 2 steps per wake-up, 20 ms >= 16.7 ms
+      {1, hz60, 20},    // the system raises the interval to 10 ms first
+      {15, hz60, 17},   // 2 steps would be 30 ms, far more than a refresh: one
+      {12, hz60, 17},   //   wake-up per refresh, 1 or 2 steps each
       {20, hz60, 20},   // slower steps than the display: one wake-up per step
-      {50, hz60, 50},   {101, hz60, 101},
+      {17, hz60, 17},   {50, hz60, 50},   {101, hz60, 101},
+      {10, RefreshPeriodMs(75), 14},   // 20 ms would be 1.5 refreshes
+      {10, RefreshPeriodMs(50), 20},   // exactly 2 steps per refresh
       {10, RefreshPeriodMs(144), 10},  // a faster display does not speed the steps up
       {10, RefreshPeriodMs(24), 30},   // a slow one: at most 3 steps per wake-up
   };
@@ -328,8 +332,9 @@ TEST(Presenting, WakeUpsFollowTheStepsButNotFasterThanTheDisplay) {
 TEST(Presenting, ASecondOfWakeUpsKeepsThePaceWithFewerFrames) {
   // clang-format off
   const struct { int32_t interval; int32_t hz; int steps; int frames; } cases[] = {
-      {10, 60, 100, 59},  // 100 steps, a frame per wake-up (every 17 ms)
-      {1, 60, 100, 59},
+      {10, 60, 100, 50},  // 100 steps, a frame of 2 steps per wake-up (every 20 ms)
+      {1, 60, 100, 50},
+      {15, 60, 67, 59},   // a frame per wake-up (every 17 ms) of 1 or 2 steps
       {50, 60, 20, 20},   // every step shown
       {10, 24, 100, 24},  // wake-ups every 30 ms, one frame per 41.7 ms period
   };
@@ -377,6 +382,34 @@ TEST(Presenting, AStepChangesNothingOnlyAfterTwoStepsAtTheSamePlaces) {
   EXPECT_TRUE(still.Changes(swapped)) << "after a repaint";
   EXPECT_TRUE(still.Changes(swapped));
   EXPECT_FALSE(still.Changes(swapped));
+}
+
+// With steps not shown in between (only their strips restored), a step drawn
+// in full changes nothing only when every step since the one before the last
+// full one stood at the same places.
+TEST(Presenting, StepsNotShownCountTowardsTheSamePlaces) {
+  const std::vector<DrawnAt> a{{10, 20}, {30, 40}}, b{{11, 20}, {30, 40}};
+  // clang-format off
+  const struct { const std::vector<DrawnAt>* at; bool full, changes; const char* why; } steps[] = {
+      {&a, false, true,  "not shown, first step"},
+      {&a, true,  true,  "the first in full"},
+      {&b, false, true,  "not shown, moved: strips restored"},
+      {&b, false, false, "not shown, nothing moved"},
+      {&b, true,  true,  "the last full one showed a"},
+      {&b, false, false, "not shown"},
+      {&b, true,  false, "the last full one was drawn at b from b"},
+      {&b, false, false, "not shown"},
+      {&b, false, false, "not shown"},
+      {&b, true,  false, "b since the step before the last full one"},
+      {&b, true,  false, "b, in full every step"},
+      {&a, true,  true,  "moved, in full"},
+      {&a, false, false, "not shown"},
+      {&a, true,  true,  "the last full one was drawn at a from b"},
+      {&a, true,  false, "a since the step before the last full one"},
+  };
+  // clang-format on
+  StillSteps still;
+  for (const auto& s : steps) EXPECT_EQ(still.Changes(*s.at, s.full), s.changes) << s.why;
 }
 
 }  // namespace
