@@ -1,6 +1,9 @@
 #include "common/forms_win.h"
 
 #include <algorithm>
+#include <iterator>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,60 @@ const Form* FormOf(HWND hwnd) {
   return nullptr;
 }
 
+// The objects the loop waits on: process-wide with the forms, for the same
+// reason. A wait runs through a shared pointer, so that it may end itself.
+struct Wait {
+  uint32_t id;
+  HANDLE object;
+  std::shared_ptr<const std::function<void()>> run;
+};
+std::vector<Wait>& Waits() {
+  static std::vector<Wait> waits;
+  return waits;
+}
+
+// The loop's objects, at most as many as one wait for them and the messages
+// can take.
+struct WaitObjects {
+  HANDLE objects[MAXIMUM_WAIT_OBJECTS - 1];
+  DWORD count = 0;
+  WaitObjects() {
+    for (const Wait& w : Waits())
+      if (count < std::size(objects)) objects[count++] = w.object;
+  }
+};
+
+void RunWait(HANDLE object) {
+  for (const Wait& w : Waits()) {
+    if (w.object != object) continue;
+    const auto run = w.run;  // kept while it runs
+    (*run)();
+    return;
+  }
+}
+
+// Waits for a message, or for one of the loop's objects and then runs its
+// wait.
+void WaitForInput() {
+  const WaitObjects w;
+  const DWORD r = ::MsgWaitForMultipleObjectsEx(w.count, w.objects, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (r < WAIT_OBJECT_0 + w.count) RunWait(w.objects[r - WAIT_OBJECT_0]);
+}
+
 }  // namespace
+
+LoopWait::LoopWait(HANDLE object, std::function<void()> run) {
+  static uint32_t last = 0;
+  if (object == nullptr || !run) return;
+  id_ = ++last;
+  Waits().push_back({id_, object, std::make_shared<const std::function<void()>>(std::move(run))});
+}
+
+void LoopWait::Reset() {
+  if (id_ == 0) return;
+  std::erase_if(Waits(), [id = id_](const Wait& w) { return w.id == id; });
+  id_ = 0;
+}
 
 void RegisterForm(HWND form, FormHooks hooks) { Forms().push_back({form, hooks}); }
 
@@ -108,7 +164,7 @@ int RunMessageLoop() {
   MSG msg;
   while (OpenForms() > 0) {
     if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-      if (OpenForms() > 0) ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (OpenForms() > 0) WaitForInput();
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
@@ -121,11 +177,15 @@ int RunMessageLoop() {
 
 void PumpMessages() {
   MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (PreTranslateFormMessage(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+  // Each object signalled now, once.
+  const WaitObjects w;
+  for (DWORD i = 0; i < w.count; ++i)
+    if (::WaitForSingleObject(w.objects[i], 0) == WAIT_OBJECT_0) RunWait(w.objects[i]);
 }
 
 }  // namespace pellow

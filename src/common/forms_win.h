@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -144,13 +146,42 @@ HWND CreateDialogForm(std::unique_ptr<T> form, const wchar_t* caption, HWND owne
   return hwnd;
 }
 
+// A kernel object the message loop waits on beside the messages (the saver's
+// animation timer), and what the loop runs each time it is signalled. The wait
+// lasts as long as this object. It runs from RunMessageLoop and PumpMessages
+// only, not inside the own loop of a message box.
+class LoopWait {
+ public:
+  LoopWait() = default;
+  LoopWait(HANDLE object, std::function<void()> run);
+  ~LoopWait() { Reset(); }
+  LoopWait(LoopWait&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
+  LoopWait& operator=(LoopWait&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+  }
+  LoopWait(const LoopWait&) = delete;
+  LoopWait& operator=(const LoopWait&) = delete;
+
+  // Ends the wait (also done by the destructor).
+  void Reset();
+  explicit operator bool() const { return id_ != 0; }
+
+ private:
+  uint32_t id_ = 0;
+};
+
 // Runs until the last form is gone, however it went (or WM_QUIT); returns the
 // exit code. A message box shown after the last form went away keeps the
 // program until it is closed.
 int RunMessageLoop();
 
-// Handles the messages that are waiting, then returns (used by tests and by
-// waits that must keep windows alive).
+// Handles the messages that are waiting and the loop's objects that are
+// signalled, then returns (used by tests and by waits that must keep windows
+// alive).
 void PumpMessages();
 
 }  // namespace pellow

@@ -1,5 +1,5 @@
 // frmSSaver: the window of the running saver. Its load builds the sprites over
-// the desktop snapshot and starts ssTimer; every tick moves and draws them;
+// the desktop snapshot and starts its timer; every tick moves and draws them;
 // input ends the saver, or opens the password prompt when a password is set.
 #include "saver/saver_window_win.h"
 
@@ -25,7 +25,11 @@ namespace pellow {
 namespace {
 
 constexpr wchar_t kClassName[] = L"PellowSaver";
+// Drives the animation where no waitable timer can be made.
 constexpr UINT_PTR ssTimer = 1;
+// CreateWaitableTimerExW: a timer that keeps its time to the millisecond
+// (Windows 10 1803 and later).
+constexpr DWORD kHighResolutionTimer = 0x2;
 // Preview only: notices that the host window went away.
 constexpr UINT_PTR kHostWatchTimer = 2;
 constexpr UINT kHostWatchMs = 250;
@@ -156,6 +160,7 @@ class SaverForm : public FormBase {
   void OnTimer();
   double NowMs() const;
   void Pace();
+  void SetWake(int32_t ms);
   void OnDisplayPower(const POWERBROADCAST_SETTING& ps);
   void OnDisplayChange();
   void OnPlaced();
@@ -309,7 +314,7 @@ void SaverForm::Pace() {
   if (s.visibility.Animating()) {
     const double refresh = RefreshPeriodMs(DisplayRefreshHz());
     if (refresh != s.present.Refresh()) s.present = PresentClock(refresh);
-    wake = s.present_every_step ? s.interval : WakePeriod(s.interval, refresh);
+    wake = s.present_every_step ? DeliveredInterval(s.interval) : WakePeriod(s.interval, refresh);
   } else if (!s.visibility.minimised && !s.visibility.display_off) {
     // Covered: with a compositing desktop no repaint says when it shows
     // again, so a slow look now and then does.
@@ -318,11 +323,30 @@ void SaverForm::Pace() {
   if (wake == s.wake_ms) return;
   if (s.wake_ms == 0 || s.wake_ms == kCoveredCheckMs) s.last_tick_ms = NowMs();  // a sleep is not made up for
   s.wake_ms = wake;
-  if (wake > 0) {
-    ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(wake), nullptr);
-  } else {
+  SetWake(wake);
+}
+
+// Wakes the animation every `ms` (0: no more): a waitable timer that the
+// message loop waits on. SetTimer's wake-ups fall on the system clock's ticks
+// (15.6 ms by default on Windows: asking for 20 ms gives 31), a
+// high-resolution timer keeps the period asked for. SetTimer where no timer
+// can be made, and in the measuring mode (as before frames were paced).
+void SaverForm::SetWake(int32_t ms) {
+  SaverState& s = state_;
+  if (ms <= 0) {
+    if (s.wake_timer) ::CancelWaitableTimer(s.wake_timer.get());
     ::KillTimer(hwnd(), ssTimer);
+    return;
   }
+  if (!s.wake_timer && !s.present_every_step) {
+    s.wake_timer.reset(::CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS));
+    if (!s.wake_timer) s.wake_timer.reset(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+    if (s.wake_timer) s.wake_wait = LoopWait(s.wake_timer.get(), [this] { OnTimer(); });
+  }
+  LARGE_INTEGER due{};
+  due.QuadPart = -10000LL * ms;  // relative, in 100 ns units
+  if (s.wake_timer && ::SetWaitableTimer(s.wake_timer.get(), &due, ms, nullptr, nullptr, FALSE)) return;
+  ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(ms), nullptr);
 }
 
 void SaverForm::OnDisplayPower(const POWERBROADCAST_SETTING& ps) {
@@ -472,7 +496,8 @@ void SaverForm::OnUnload() {
   // Until it is gone it stays the saver's prompt: input that comes meanwhile
   // (the activation leaving it) finds it instead of opening another.
   if (s.login) DismissLogin(s.login);
-  ::KillTimer(hwnd(), ssTimer);
+  SetWake(0);
+  s.wake_wait.Reset();
   s.wake_ms = 0;
   s.display_notify.reset();
   ::KillTimer(hwnd(), kHostWatchTimer);

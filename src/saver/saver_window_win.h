@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common/forms_win.h"
 #include "common/desktop_win.h"
 #include "common/handles_win.h"
 #include "common/rect.h"
@@ -72,6 +73,8 @@ struct SaverState {
   LARGE_INTEGER started{};  // the load, in performance-counter ticks
   LARGE_INTEGER ticks_per_second{};
   int32_t wake_ms = 0;               // the animation timer's period; 0 while it sleeps
+  UniqueHandle wake_timer;           // the animation's timer, made at its first start
+  LoopWait wake_wait;                // the message loop runs the animation when it fires
   Visibility visibility;             // the animation sleeps while nothing shows
   double cover_checked_ms = -1e9;    // when the windows above were last looked at
   UniquePowerNotify display_notify;  // the display's on/off changes, while registered

@@ -1,5 +1,6 @@
 // The message loop that drives the forms: it ends as soon as the last form is
-// gone, whatever closed it and whatever ran after it went.
+// gone, whatever closed it and whatever ran after it went, and it runs the
+// waits on kernel objects between messages.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,51 @@ TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
     EXPECT_EQ(loop.result, 0);
     EXPECT_EQ(OpenForms(), 0);
   }
+}
+
+// The loop runs a wait each time its object is signalled, between messages;
+// a wait may end itself, and once ended it runs no more.
+TEST(MessageLoop, RunsTheWaitOfEachSignalledObject) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TestFormProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = kFormClass;
+  ::RegisterClassW(&wc);
+  HWND form = ::CreateWindowExW(0, kFormClass, L"form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(form, nullptr);
+  RegisterForm(form);
+
+  // A periodic timer: the third run ends its own wait and closes the form.
+  UniqueHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
+  ASSERT_TRUE(timer);
+  LARGE_INTEGER due{};
+  due.QuadPart = -10 * 10000LL;
+  ASSERT_TRUE(::SetWaitableTimer(timer.get(), &due, 10, nullptr, nullptr, FALSE));
+  int runs = 0;
+  LoopWait wait;
+  wait = LoopWait(timer.get(), [&] {
+    if (++runs < 3) return;
+    wait.Reset();
+    ::PostMessageW(form, kCloseYourself, 0, 0);
+  });
+  ASSERT_TRUE(wait);
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(runs, 3);
+  EXPECT_FALSE(wait);
+
+  // PumpMessages runs what is signalled when it is called, nothing else.
+  UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  int fired = 0;
+  LoopWait on_event(event.get(), [&] { ++fired; });
+  PumpMessages();
+  EXPECT_EQ(fired, 0);
+  ::SetEvent(event.get());
+  PumpMessages();
+  EXPECT_EQ(fired, 1);
+  on_event.Reset();
+  PumpMessages();
+  EXPECT_EQ(fired, 1) << "an ended wait ran";
 }
 
 // A form whose window refuses to be made (-1 from WM_CREATE, after counting

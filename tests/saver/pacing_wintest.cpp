@@ -132,8 +132,11 @@ TEST_F(PacingWindowTest, TheTimerFollowsTheDisplayAndSleepsWhileNothingShows) {
   s.RefreshRate = 100;  // a step every 10 ms
   HWND w = LoadFullScreen(s);
   ASSERT_NE(w, nullptr);
-  // Wine reports 60 Hz: one wake-up per refresh, not one per step.
+  // Wine reports 60 Hz: one wake-up per refresh, not one per step, from a
+  // waitable timer the message loop waits on.
   EXPECT_EQ(State(w).wake_ms, WakePeriod(1, RefreshPeriodMs(60)));
+  EXPECT_TRUE(State(w).wake_timer);
+  EXPECT_TRUE(State(w).wake_wait);
 
   ::ShowWindow(w, SW_MINIMIZE);
   Pump();
