@@ -97,7 +97,7 @@ PixelBox RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelBox 
 }
 
 WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
-                             const SpriteFrame& f) {
+                             const SpriteFrame& f, const std::vector<PixelBox>* differs) {
   WrittenRects written;
   auto note = [&](const PixelBox& r) {
     if (!r.Empty()) written.rects[written.count++] = r;
@@ -108,16 +108,57 @@ WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& backgrou
   // were: there every step must be drawn.
   const bool backgroundEverywhere =
       f.blank || (background.width >= surface.width && background.height >= surface.height);
-  if (f.tracers || !f.stripsOnly || !backgroundEverywhere)
-    note(PaintMaskedBlock(surface, under, image, f.srcX, f.srcY, f.posX, f.posY, f.width, f.height));
+  if (f.tracers || !f.stripsOnly || !backgroundEverywhere) {
+    written.drewImage = true;
+    written.image = PaintMaskedBlock(surface, under, image, f.srcX, f.srcY, f.posX, f.posY, f.width, f.height);
+    note(written.image);
+  }
   if (f.tracers || (f.posX == f.prevX && f.posY == f.prevY)) return written;
 
+  const ConstPixelPlane* from = f.blank ? nullptr : &background;
   const UncoveredStrips s = ComputeStrips(f.prevX, f.prevY, f.posX, f.posY, f.width, f.height);
   for (const Strip& strip : {s.vertical, s.horizontal}) {
     if (strip.Empty()) continue;
-    note(RestoreBlock(surface, f.blank ? nullptr : &background, BlockAt(strip.x, strip.y, strip.width, strip.height)));
+    const PixelBox whole = BlockAt(strip.x, strip.y, strip.width, strip.height);
+    if (differs == nullptr) {
+      note(RestoreBlock(surface, from, whole));
+      continue;
+    }
+    PixelBox restored{};
+    for (const PixelBox& d : *differs) {
+      const PixelBox part = Intersect(whole, d);
+      if (!part.Empty()) restored = Bounds(restored, RestoreBlock(surface, from, part));
+    }
+    note(restored);
   }
   return written;
+}
+
+int32_t BackgroundTracker::AddSprite() {
+  images_.emplace_back();
+  return static_cast<int32_t>(images_.size()) - 1;
+}
+
+void BackgroundTracker::ShowsBackground() {
+  known_ = true;
+  blank_ = -1;
+  for (PixelBox& r : images_) r = PixelBox{};
+}
+
+WrittenRects BackgroundTracker::DrawFrame(PixelPlane surface, const ConstPixelPlane& background,
+                                          const MaskedImage& image, const SpriteFrame& f, int32_t sprite) {
+  const bool inRange = sprite >= 0 && static_cast<size_t>(sprite) < images_.size();
+  const int blank = f.blank ? 1 : 0;
+  // Marks the strips do not take away, or another background: from now on
+  // the surface may differ anywhere. (Where the background does not reach,
+  // restoring writes nothing either way.)
+  if (!inRange || f.tracers || (blank_ >= 0 && blank_ != blank)) known_ = false;
+  if (known_) blank_ = blank;
+  const WrittenRects w = DrawSpriteFrame(surface, background, image, f, known_ ? &images_ : nullptr);
+  // Its last image: where the strips of this frame did not restore, the new
+  // image lies over it.
+  if (inRange && w.drewImage) images_[static_cast<size_t>(sprite)] = w.image;
+  return w;
 }
 
 }  // namespace pellow

@@ -3,6 +3,7 @@
 // reported so that only those reach the screen.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace pellow {
 
@@ -72,10 +73,13 @@ struct SpriteFrame {
   bool stripsOnly = false;
 };
 
-// What one frame wrote: the new image, then up to two restored strips.
+// What one frame wrote: the new image, then up to two restored strips (each
+// the bounds of what was restored of it).
 struct WrittenRects {
   PixelBox rects[3];
   int32_t count = 0;
+  bool drewImage = false;  // the image was laid (not a step restoring strips only)
+  PixelBox image;          // where, clipped to the surface
 };
 
 // Draws a frame on `surface` the way the masked blit does it on the screen:
@@ -90,7 +94,40 @@ struct WrittenRects {
 // their strips (stripsOnly): after the next step drawn in full the surface
 // holds exactly what drawing every step in full gives. (Where the background
 // does not cover the surface the image is drawn anyway.)
+//
+// With `differs` the strips are restored only inside its rectangles: the
+// caller knows that the surface shows the background everywhere else
+// (BackgroundTracker).
 WrittenRects DrawSpriteFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
-                             const SpriteFrame& f);
+                             const SpriteFrame& f, const std::vector<PixelBox>* differs = nullptr);
+
+// Where a surface may show something other than the background its sprites
+// restore: the last image of each sprite drawn there, once the surface is
+// known to show the background everywhere else; anywhere until then, and
+// again after something drew that leaves marks the sprites do not restore
+// (tracers, another background, anything drawn outside DrawFrame). Restoring strips only
+// where the surface may differ writes the same pixels, fewer of them: after
+// steps not shown, the strips of the step drawn in full lie mostly where no
+// image was drawn.
+class BackgroundTracker {
+ public:
+  // A sprite drawing on the surface from now on: its number.
+  int32_t AddSprite();
+  // The surface shows only the background now (it was painted with it).
+  void ShowsBackground();
+  // Something drew there that the tracker does not follow.
+  void Lost() { known_ = false; }
+  bool Known() const { return known_; }
+
+  // Draws frame `f` of sprite `sprite` as DrawSpriteFrame does, restoring
+  // strips only where the surface may differ, and follows what it drew.
+  WrittenRects DrawFrame(PixelPlane surface, const ConstPixelPlane& background, const MaskedImage& image,
+                         const SpriteFrame& f, int32_t sprite);
+
+ private:
+  bool known_ = false;
+  int blank_ = -1;  // the background the surface shows: black (1) or not (0), -1 not yet known
+  std::vector<PixelBox> images_;  // the last image of each sprite
+};
 
 }  // namespace pellow

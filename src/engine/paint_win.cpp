@@ -402,14 +402,22 @@ class SpriteCanvas {
   // pending): true until it is read whole, and again after anything else drew
   // there.
   bool Stale() const { return stale_; }
-  void MarkStale() { stale_ = true; }
+  // Something else drew on the destination.
+  void MarkStale() {
+    stale_ = true;
+    tracker_.Lost();
+  }
 
   // The destination was painted over by something else: what is pending
   // would only draw stale pixels over it.
-  void Repainted() {
+  void Repainted(bool background) {
     pending_.clear();
     MarkStale();
+    if (background) tracker_.ShowsBackground();
   }
+
+  // Where the copy may differ from the background, sprite by sprite.
+  BackgroundTracker& Tracker() { return tracker_; }
 
   bool Pending() const { return !pending_.empty(); }
   void Drop() { pending_.clear(); }
@@ -486,6 +494,7 @@ class SpriteCanvas {
   int32_t width_ = 0, height_ = 0;
   PixelSurface shadow_;
   bool stale_ = true;
+  BackgroundTracker tracker_;
   std::vector<std::unique_ptr<Backdrop>> backgrounds_;
   std::vector<PixelBox> pending_;
   std::vector<RECT> region_;  // the region's data, kept for the next tick
@@ -503,7 +512,9 @@ std::shared_ptr<SpriteCanvas> SpriteCanvases::For(HDC dest, const SurfaceAllocat
     if (c->Of(window, dest)) return c;
   }
   auto c = SpriteCanvas::Make(dest, surfaces, refused);
-  if (c) all_.push_back(c);
+  if (!c) return c;
+  if (showBackground_) c->Repainted(true);
+  all_.push_back(c);
   return c;
 }
 
@@ -515,6 +526,7 @@ void CompositedSprite::Reset() {
   source_ = nullptr;
   trans_ = 0;
   usable_ = refused_ = false;
+  slot_ = -1;
   background_ = nullptr;
   mask_.clear();
   colour_.clear();
@@ -540,6 +552,7 @@ bool CompositedSprite::Prepare(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COL
 
   canvas_ = canvases.For(DestDC, surfaces, refused_);
   if (!canvas_) return false;
+  slot_ = canvas_->Tracker().AddSprite();
   background_ = BackDC != nullptr ? canvas_->Background(BackDC, surfaces) : nullptr;
 
   // The masks as the blits make them, turned into the destination's 32-bit
@@ -566,6 +579,7 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
       canvas_->Send();
       canvas_->MarkStale();
     }
+    canvases.showBackground_ = false;
     return false;
   }
 
@@ -587,7 +601,8 @@ bool CompositedSprite::Draw(HDC DestDC, HDC BackDC, HBITMAP SourceBitmap, COLORR
   const MaskedImage image{mask_.data(), colour_.data(), bitmapW_, bitmapH_};
   SpriteFrame frame = f;
   frame.stripsOnly = batched && canvases.Unseen();
-  const WrittenRects w = DrawSpriteFrame(canvas.Pixels(), background_ != nullptr ? *background_ : none, image, frame);
+  const WrittenRects w =
+      canvas.Tracker().DrawFrame(canvas.Pixels(), background_ != nullptr ? *background_ : none, image, frame, slot_);
   canvas.Written(DestDC, w, batched);
   if (!batched) {
     canvas.Send();
@@ -626,9 +641,10 @@ bool SpritesPending(const SpriteCanvases& canvases) {
   return false;
 }
 
-void SpriteSurfacesRepainted(SpriteCanvases& canvases) {
+void SpriteSurfacesRepainted(SpriteCanvases& canvases, bool background) {
+  canvases.showBackground_ = background;
   for (const auto& w : canvases.all_)
-    if (auto c = w.lock()) c->Repainted();
+    if (auto c = w.lock()) c->Repainted(background);
 }
 
 }  // namespace pellow

@@ -158,11 +158,15 @@ class SpriteCanvases {
   friend bool PresentSprites(SpriteCanvases& canvases);
   friend bool SpritesPending(const SpriteCanvases& canvases);
   friend void DropUnsentSprites(SpriteCanvases& canvases);
-  friend void SpriteSurfacesRepainted(SpriteCanvases& canvases);
+  friend void SpriteSurfacesRepainted(SpriteCanvases& canvases, bool background);
+  friend class CompositedSprite;
 
   std::vector<std::weak_ptr<SpriteCanvas>> all_;
   int32_t batchDepth_ = 0;
   int32_t unseenDepth_ = 0;
+  // The destinations were last painted whole with the sprites' background,
+  // and nothing but the canvases drew there since.
+  bool showBackground_ = false;
 };
 
 // A sprite's own side of drawing in memory: its masks as 32-bit pixels (made
@@ -199,6 +203,7 @@ class CompositedSprite {
   COLORREF trans_ = 0;
   bool usable_ = false;
   bool refused_ = false;                         // the destination's copy was refused
+  int32_t slot_ = -1;                            // the sprite's number in the canvas's tracker
   const ConstPixelPlane* background_ = nullptr;  // owned by the canvas
   std::vector<uint32_t> mask_, colour_;
   int32_t bitmapW_ = 0, bitmapH_ = 0;
@@ -243,7 +248,10 @@ void DropUnsentSprites(SpriteCanvases& canvases);
 
 // Something other than the sprites drew on the destinations of `canvases`
 // (the window was repainted): what is on the screen is read again before a
-// sprite draws with tracers, and what was not presented yet is dropped.
-void SpriteSurfacesRepainted(SpriteCanvases& canvases);
+// sprite draws with tracers, and what was not presented yet is dropped. With
+// `background`, the whole of each destination now shows the background the
+// sprites restore (black for the blank one): the strips are then restored
+// only where an image may still lie.
+void SpriteSurfacesRepainted(SpriteCanvases& canvases, bool background = false);
 
 }  // namespace pellow

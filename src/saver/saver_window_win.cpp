@@ -409,9 +409,17 @@ void SaverForm::OnPaint() {
   state_.still.Reset();  // the sprites are drawn again over the repainted window
   PAINTSTRUCT ps{};
   ::BeginPaint(hwnd(), &ps);
-  if (!state_.settings.Blank && state_.snapshot) PaintSnapshot(state_.snapshot, hwnd());
+  // The whole window, not only what needs painting: it then shows nothing but
+  // the background, and the sprites know where their images may still lie.
+  if (!state_.settings.Blank && state_.snapshot) {
+    PaintSnapshot(state_.snapshot, hwnd());
+  } else {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    ::FillRect(WindowDC::Whole(hwnd()).get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  }
   ::EndPaint(hwnd(), &ps);
-  SpriteSurfacesRepainted(state_.canvases);
+  SpriteSurfacesRepainted(state_.canvases, true);
 }
 
 LRESULT SaverForm::OnEraseBackground(WPARAM wp, LPARAM lp) {

@@ -234,7 +234,9 @@ TEST(RestoreBlock, CopiesOnlyWhatBothSurfacesHaveOrFillsBlack) {
 
 // A crowd of sprites on a small surface, overlapping all the time, some
 // leaving it: the steps between the ones shown restore only their strips, and
-// every step shown holds the pixels that drawing every step in full gives.
+// every step shown holds the pixels that drawing every step in full gives;
+// so it does when the strips are restored only where a tracker says the
+// surface may differ from the background, every step drawn or not.
 TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
   struct Case {
     const char* name;
@@ -253,6 +255,8 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
     for (int32_t y = 0; y < 70; ++y)
       for (int32_t x = 0; x < 90; ++x) full.At(x, y) = c.blank || !background.Has(x, y) ? 0u : background.At(x, y);
     skipping = full;
+    Plane tracked = full, trackedSkipping = full;
+    BackgroundTracker tracker, trackerSkipping;
 
     constexpr int kSprites = 7;
     int32_t x[kSprites], y[kSprites], px[kSprites], py[kSprites];
@@ -264,7 +268,18 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
     for (int i = 0; i < kSprites; ++i) {
       px[i] = x[i] = next(80) - 5;
       py[i] = y[i] = next(60) - 5;
+      ASSERT_EQ(tracker.AddSprite(), i);
+      ASSERT_EQ(trackerSkipping.AddSprite(), i);
     }
+    tracker.ShowsBackground();
+    trackerSkipping.ShowsBackground();
+    int64_t restoredFully = 0, restoredTracked = 0;
+    auto area = [](const WrittenRects& w) {
+      int64_t a = 0;
+      for (int32_t k = w.drewImage ? 1 : 0; k < w.count; ++k)
+        a += int64_t{w.rects[k].right - w.rects[k].left} * (w.rects[k].bottom - w.rects[k].top);
+      return a;
+    };
     int shown = 0;
     for (int step = 0; step < 400; ++step) {
       // One step in three shown on average, up to six hidden in a row; now
@@ -273,9 +288,11 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
       for (int i = 0; i < kSprites; ++i) {
         const SpriteFrame f{px[i], py[i], x[i], y[i], 24, 20, 0, 0, c.tracers, c.blank};
         DrawSpriteFrame(full.View(), background.ConstView(), img.View(), f);
+        tracker.DrawFrame(tracked.View(), background.ConstView(), img.View(), f, i);
         SpriteFrame g = f;
         g.stripsOnly = !show;
-        DrawSpriteFrame(skipping.View(), background.ConstView(), img.View(), g);
+        restoredFully += area(DrawSpriteFrame(skipping.View(), background.ConstView(), img.View(), g));
+        restoredTracked += area(trackerSkipping.DrawFrame(trackedSkipping.View(), background.ConstView(), img.View(), g, i));
         px[i] = x[i];
         py[i] = y[i];
         const int32_t jump = next(20) == 0 ? 30 : 4;
@@ -284,11 +301,19 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
           y[i] = std::clamp(y[i] + next(2 * jump + 1) - jump, -30, 80);
         }
       }
+      ASSERT_EQ(tracked.px, full.px) << "step " << step << ", tracked";
       if (!show) continue;
       ++shown;
       ASSERT_EQ(skipping.px, full.px) << "step " << step;
+      ASSERT_EQ(trackedSkipping.px, full.px) << "step " << step << ", tracked";
     }
     EXPECT_GT(shown, 100);
+    // The tracker follows the plain cases only, and there restores less (in
+    // this crowd, not much less).
+    EXPECT_EQ(trackerSkipping.Known(), !c.tracers);
+    if (trackerSkipping.Known()) {
+      EXPECT_LT(restoredTracked, restoredFully);
+    }
   }
 }
 

@@ -36,6 +36,10 @@ struct Animation {
     state.present = PresentClock(RefreshPeriodMs(60));
     state.sprites = test::MakeFlock(state.canvases, dest, back, count, seed, IDB_LOGO_STAR, tracers);
     for (auto& sp : state.sprites) sp->Blank = blank;
+    // The paced side knows that its window shows only the background, as the
+    // saver's does after painting it: it restores strips only where images
+    // lie. The other side restores every strip, as before.
+    if (!every_step) SpriteSurfacesRepainted(state.canvases, true);
   }
 };
 
