@@ -63,11 +63,13 @@ void RunWait(HANDLE object) {
 }
 
 // Waits for a message, or for one of the loop's objects and then runs its
-// wait.
-void WaitForInput() {
+// wait: true then.
+bool WaitForInput() {
   const WaitObjects w;
   const DWORD r = ::MsgWaitForMultipleObjectsEx(w.count, w.objects, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-  if (r < WAIT_OBJECT_0 + w.count) RunWait(w.objects[r - WAIT_OBJECT_0]);
+  if (r >= WAIT_OBJECT_0 + w.count) return false;
+  RunWait(w.objects[r - WAIT_OBJECT_0]);
+  return true;
 }
 
 }  // namespace
@@ -160,11 +162,19 @@ void CentreDialogForm(HWND hwnd, HWND owner) {
 // takes every message posted meanwhile. So the loop never blocks in a call
 // that handles messages: it takes what is there, counts the forms after each
 // message and each call, and only then waits, in a call that handles nothing.
+//
+// After an object's wait has run, the next wait itself tells whether messages
+// came meanwhile (MWMO_INPUTAVAILABLE counts those already seen too): the
+// queue is looked at then, not before (under Wine each look is a round trip
+// to its server), but always after two objects' waits in a row, so that a
+// busy object cannot keep the messages waiting.
 int RunMessageLoop() {
   MSG msg;
+  bool lookAtQueue = true;
   while (OpenForms() > 0) {
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
-      if (OpenForms() > 0) WaitForInput();
+    if (!lookAtQueue || !::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+      const bool ranWait = OpenForms() > 0 && WaitForInput();
+      lookAtQueue = !ranWait || !lookAtQueue;
       continue;
     }
     if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);

@@ -627,6 +627,10 @@ bool PresentSprites(SpriteCanvases& canvases) {
   bool sent = false;
   for (const auto& w : canvases.all_)
     if (auto c = w.lock()) sent = c->Send() || sent;
+  // The frame goes out now, not when the thread's GDI batch next fills or
+  // the thread next looks at its queue (the message loop may go straight
+  // back to waiting).
+  if (sent) ::GdiFlush();
   return sent;
 }
 
