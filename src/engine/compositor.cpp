@@ -88,7 +88,7 @@ PixelBox RestoreBlock(PixelPlane surface, const ConstPixelPlane* from, PixelBox 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
 #endif
-      std::copy_n(src + i, n - i, row + i);
+      for (; i < n; ++i) row[i] = src[i];  // the last few, inline too
     } else {
       std::fill_n(row, n, 0u);
     }
