@@ -53,6 +53,14 @@ LRESULT CALLBACK TestFormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+void RegisterTestFormClass() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TestFormProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = kFormClass;
+  ::RegisterClassW(&wc);  // already there after the first test
+}
+
 // One thread with one form and the program's message loop.
 struct LoopThread {
   UniqueHandle ready{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -71,11 +79,7 @@ struct LoopThread {
 };
 
 TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = TestFormProc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kFormClass;
-  ::RegisterClassW(&wc);
+  RegisterTestFormClass();
 
   struct Case {
     const char* name;
@@ -117,11 +121,7 @@ TEST(MessageLoop, EndsWhenTheLastFormGoesWhateverClosedIt) {
 // The loop runs a wait each time its object is signalled, between messages;
 // a wait may end itself, and once ended it runs no more.
 TEST(MessageLoop, RunsTheWaitOfEachSignalledObject) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = TestFormProc;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kFormClass;
-  ::RegisterClassW(&wc);
+  RegisterTestFormClass();
   HWND form = ::CreateWindowExW(0, kFormClass, L"form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(form, nullptr);
