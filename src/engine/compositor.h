@@ -126,7 +126,7 @@ class BackgroundTracker {
 
  private:
   bool known_ = false;
-  int blank_ = -1;  // the background the surface shows: black (1) or not (0), -1 not yet known
+  int blank_ = -1;                // the background the surface shows: black (1) or not (0), -1 not yet known
   std::vector<PixelBox> images_;  // the last image of each sprite
 };
 

@@ -292,7 +292,8 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
         SpriteFrame g = f;
         g.stripsOnly = !show;
         restoredFully += area(DrawSpriteFrame(skipping.View(), background.ConstView(), img.View(), g));
-        restoredTracked += area(trackerSkipping.DrawFrame(trackedSkipping.View(), background.ConstView(), img.View(), g, i));
+        restoredTracked +=
+            area(trackerSkipping.DrawFrame(trackedSkipping.View(), background.ConstView(), img.View(), g, i));
         px[i] = x[i];
         py[i] = y[i];
         const int32_t jump = next(20) == 0 ? 30 : 4;
@@ -311,9 +312,7 @@ TEST(DrawSpriteFrame, StepsNotShownNeedOnlyTheirStrips) {
     // The tracker follows the plain cases only, and there restores less (in
     // this crowd, not much less).
     EXPECT_EQ(trackerSkipping.Known(), !c.tracers);
-    if (trackerSkipping.Known()) {
-      EXPECT_LT(restoredTracked, restoredFully);
-    }
+    if (trackerSkipping.Known()) { EXPECT_LT(restoredTracked, restoredFully); }
   }
 }
 
