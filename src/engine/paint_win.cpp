@@ -424,10 +424,12 @@ class SpriteCanvas {
 
   // Notes what a frame wrote, to be sent. Inside a tick, while the copy
   // matches the destination, one rectangle round it all will do: whatever else
-  // it holds is on the screen already.
+  // it holds is on the screen already. Not round the strips of a step not
+  // shown, though: without the image between them, the rectangle round an L
+  // of two thin strips is mostly pixels that did not change.
   void Written(HDC dest, const WrittenRects& w, bool batched) {
     dc_ = dest;
-    if (stale_ || !batched) {
+    if (stale_ || !batched || !w.drewImage) {
       pending_.insert(pending_.end(), w.rects, w.rects + w.count);
     } else if (w.count > 0) {
       PixelBox all{};
