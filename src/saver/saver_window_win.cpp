@@ -345,7 +345,10 @@ void SaverForm::SetWake(int32_t ms) {
   }
   LARGE_INTEGER due{};
   due.QuadPart = -10000LL * ms;  // relative, in 100 ns units
-  if (s.wake_timer && ::SetWaitableTimer(s.wake_timer.get(), &due, ms, nullptr, nullptr, FALSE)) return;
+  if (s.wake_timer && ::SetWaitableTimer(s.wake_timer.get(), &due, ms, nullptr, nullptr, FALSE)) {
+    ::KillTimer(hwnd(), ssTimer);  // in case an earlier period could only be set that way
+    return;
+  }
   ::SetTimer(hwnd(), ssTimer, static_cast<UINT>(ms), nullptr);
 }
 
