@@ -61,10 +61,6 @@ struct IconTraits {
   using type = HICON;
   static void close(HICON h) { ::DestroyIcon(h); }
 };
-struct FontTraits {
-  using type = HFONT;
-  static void close(HFONT h) { ::DeleteObject(h); }
-};
 
 struct PowerNotifyTraits {
   using type = HPOWERNOTIFY;
@@ -74,7 +70,7 @@ struct PowerNotifyTraits {
 using UniqueDC = Unique<DCTraits>;  // CreateCompatibleDC → DeleteDC
 using UniqueBitmap = Unique<GdiTraits<HBITMAP>>;
 using UniqueBrush = Unique<GdiTraits<HBRUSH>>;
-using UniqueFont = Unique<FontTraits>;
+using UniqueFont = Unique<GdiTraits<HFONT>>;
 using UniqueKey = Unique<KeyTraits>;        // RegOpenKeyEx / RegCreateKeyEx → RegCloseKey
 using UniqueHandle = Unique<HandleTraits>;  // kernel objects (mutex, process)
 using UniqueIcon = Unique<IconTraits>;

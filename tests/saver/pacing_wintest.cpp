@@ -137,7 +137,10 @@ TEST_F(PacingWindowTest, TheTimerFollowsTheDisplayAndSleepsWhileNothingShows) {
   HWND w = LoadFullScreen(s);
   ASSERT_NE(w, nullptr);
   // Wine reports 60 Hz: one wake-up per refresh, not one per step, from a
-  // waitable timer the message loop waits on.
+  // waitable timer the message loop waits on. (Windows would show why: there
+  // SetTimer falls on the 15.6 ms clock and a 20 ms period becomes 31 ms.
+  // Wine delivers SetTimer at the period asked for and hides it, so the test
+  // checks the timer itself.)
   EXPECT_EQ(State(w).wake_ms, WakePeriod(1, RefreshPeriodMs(60)));
   EXPECT_TRUE(State(w).wake_timer);
   EXPECT_TRUE(State(w).wake_wait);
